@@ -1,0 +1,52 @@
+#ifndef LISTORA_HOST_DOS_PATH_H_
+#define LISTORA_HOST_DOS_PATH_H_
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/drive_map.h"
+#include "host/failure_point.h"
+
+namespace listora {
+
+// Turns the board's DOS paths (C:\PCB\CNAMES.@@@) into host paths. Either separator splits
+// components; a drive stands for its mapped folder (or "/" without a map); each component is
+// matched as written first and otherwise without regard to letter case (a to z), the first
+// such entry in byte order of names winning.
+class DosPathResolver {
+ public:
+  enum class Purpose {
+    kExistingFile,  // every component must exist
+    kNewFile,       // the last component may be missing: it is then taken as written
+    kFolder,        // every component must exist and be a folder
+  };
+
+  explicit DosPathResolver(std::optional<DriveMap> map) : map_(std::move(map)) {}
+
+  // Raises Failure: 64 for an empty path, a NUL or a name too long; 76 for a missing folder
+  // or a drive the map does not name; 53 for a missing last component; 75 for a path that
+  // names a folder where a file is wanted; 70 for refused access.
+  std::string Resolve(std::string_view dos_path, Purpose purpose, FailurePoint point);
+
+  // Keeps the remembered folder listings in step with the program's own creations and removals.
+  void NoteCreated(const std::string& host_path);
+  void NoteRemoved(const std::string& host_path);
+
+ private:
+  using Listing = std::unordered_map<std::string, std::string>;  // upper-cased name -> name
+
+  const Listing& ListingOf(const std::string& folder, FailurePoint point);
+
+  std::optional<DriveMap> map_;
+  std::map<std::string, Listing> listings_;
+};
+
+// "folder/name", without doubling the root's separator.
+std::string JoinHostPath(const std::string& folder, std::string_view name);
+
+}  // namespace listora
+
+#endif  // LISTORA_HOST_DOS_PATH_H_

@@ -1,0 +1,54 @@
+#include "host/drive_map.h"
+
+#include "text/text_rules.h"
+
+namespace listora {
+namespace {
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanksAndTabs(std::string_view text, bool leading) {
+  if (leading) {
+    while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
+  }
+  while (!text.empty() && IsBlankOrTab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> DriveMap::FolderOf(char letter) const {
+  if (!IsDriveLetter(letter)) return std::nullopt;
+  return folders_[UpperCaseByte(letter) - 'A'];
+}
+
+void DriveMap::Set(char letter, std::string folder) {
+  folders_[UpperCaseByte(letter) - 'A'] = std::move(folder);
+}
+
+DriveMapParse ParseDriveMap(std::string_view text) {
+  DriveMap map;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    const std::string_view content = TrimBlanksAndTabs(line, true);
+    if (content.empty() || content.front() == '#') continue;
+    if (content.size() < 3 || !IsDriveLetter(content[0]) || content[1] != ':' ||
+        !IsBlankOrTab(content[2])) {
+      return {std::nullopt, number};
+    }
+    const std::string_view folder = TrimBlanksAndTabs(content.substr(2), true);
+    if (folder.empty()) return {std::nullopt, number};
+    map.Set(content[0], std::string(folder));
+  }
+  return {map, 0};
+}
+
+}  // namespace listora

@@ -1,0 +1,55 @@
+#ifndef LISTORA_HOST_FILE_SYSTEM_H_
+#define LISTORA_HOST_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "host/failure_point.h"
+
+namespace listora {
+
+// An open file read by byte position. Opening never creates a file and takes no lock.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  // Reads up to out.size() bytes at `offset`; returns how many exist there (fewer at the end).
+  virtual size_t ReadAt(uint64_t offset, std::span<char> out, FailurePoint point) = 0;
+  // The length of the file now.
+  virtual uint64_t Length(FailurePoint point) = 0;
+};
+
+// An open file written sequentially from where it was opened, or at a byte position.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  virtual void Write(std::string_view bytes, FailurePoint point) = 0;
+  virtual void WriteAt(uint64_t offset, std::string_view bytes, FailurePoint point) = 0;
+};
+
+enum class WriteMode {
+  kCreate,     // created empty, an existing file replaced
+  kAppend,     // created when missing, written at its end
+  kOverwrite,  // created when missing, written from its first byte without shortening it
+};
+
+// Every file operation of the program, on the board's DOS-style paths. Failures are raised as
+// Failure with the error number of the host condition and the given failure point.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual std::unique_ptr<ReadableFile> OpenForReading(std::string_view path,
+                                                       FailurePoint point) = 0;
+  virtual std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,
+                                                       FailurePoint point) = 0;
+  // Removing a file that does not exist is no failure.
+  virtual void RemoveIfExists(std::string_view path, FailurePoint point) = 0;
+  // Removes every regular file of `folder` named DERIR*.HTM, letter case ignored; a missing
+  // folder has nothing to remove.
+  virtual void RemovePages(std::string_view folder, FailurePoint point) = 0;
+};
+
+}  // namespace listora
+
+#endif  // LISTORA_HOST_FILE_SYSTEM_H_

@@ -1,0 +1,20 @@
+#include "text/byte_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace listora {
+
+size_t MemorySource::ReadSome(std::span<char> out) {
+  const size_t count = std::min(out.size(), bytes_.size());
+  std::memcpy(out.data(), bytes_.data(), count);
+  bytes_.remove_prefix(count);
+  return count;
+}
+
+void BufferedBytes::Refill() {
+  next_ = 0;
+  end_ = source_.ReadSome(std::span<char>(buffer_.data(), buffer_.size()));
+}
+
+}  // namespace listora

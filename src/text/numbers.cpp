@@ -1,0 +1,76 @@
+#include "text/numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace listora {
+namespace {
+
+bool IsIgnoredInNumber(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text with the bytes that a number ignores taken out.
+std::string Squeeze(std::string_view text) {
+  std::string squeezed;
+  squeezed.reserve(text.size());
+  for (char c : text) {
+    if (!IsIgnoredInNumber(c)) squeezed.push_back(c);
+  }
+  return squeezed;
+}
+
+}  // namespace
+
+Number NumericValue(std::string_view text) {
+  const std::string s = Squeeze(text);
+  size_t i = 0;
+  std::string number;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
+  bool any_digit = false;
+  while (i < s.size() && IsDigit(s[i])) {
+    number.push_back(s[i++]);
+    any_digit = true;
+  }
+  if (i < s.size() && s[i] == '.') {
+    number.push_back(s[i++]);
+    while (i < s.size() && IsDigit(s[i])) {
+      number.push_back(s[i++]);
+      any_digit = true;
+    }
+  }
+  if (!any_digit) return 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent.push_back(s[j++]);
+    const size_t digits_start = j;
+    while (j < s.size() && IsDigit(s[j])) exponent.push_back(s[j++]);
+    if (j > digits_start) number += exponent;
+  }
+  const double value = std::strtod(number.c_str(), nullptr);
+  return static_cast<Number>(value);
+}
+
+int64_t RoundHalfEven(double value) {
+  // std::nearbyint follows the default rounding mode, which is to nearest with ties to even.
+  return static_cast<int64_t>(std::nearbyint(value));
+}
+
+std::string Digits(Number value) {
+  const double magnitude = std::fabs(static_cast<double>(value));
+  char buffer[64];
+  if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.7g", magnitude);
+  }
+  return buffer;
+}
+
+std::string NumberText(Number value) { return (value < 0 ? "-" : " ") + Digits(value); }
+
+std::string NumberItem(Number value) { return NumberText(value) + " "; }
+
+}  // namespace listora

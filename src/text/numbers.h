@@ -1,0 +1,33 @@
+#ifndef LISTORA_TEXT_NUMBERS_H_
+#define LISTORA_TEXT_NUMBERS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace listora {
+
+// Every number of a run is single precision, as the board's own tools keep them.
+using Number = float;
+
+// The numeric value of a text: blanks, tabs, CR and LF are ignored wherever they stand; an
+// optional sign, digits, a decimal point and an exponent (E or D) are read up to the first
+// byte that cannot continue the number. A text without a number gives 0.
+Number NumericValue(std::string_view text);
+
+// A real used as a whole number: to the nearest, halfway values to the even neighbour.
+int64_t RoundHalfEven(double value);
+
+// The magnitude of `value` as digits: whole values without a decimal point, others with
+// their fraction (at most seven significant digits, as single precision holds).
+std::string Digits(Number value);
+
+// " 12 " / "-3 ": a number written as an item of a line.
+std::string NumberItem(Number value);
+
+// " 12" / "-3": a number turned into text inside a string.
+std::string NumberText(Number value);
+
+}  // namespace listora
+
+#endif  // LISTORA_TEXT_NUMBERS_H_

@@ -1,0 +1,53 @@
+#ifndef LISTORA_TEXT_TEXT_LINES_H_
+#define LISTORA_TEXT_TEXT_LINES_H_
+
+#include <string>
+#include <string_view>
+
+#include "host/failure_point.h"
+#include "text/byte_stream.h"
+
+namespace listora {
+
+// Reads a text file by the board's line rule: a line ends at CR, and an LF right after the
+// CR belongs to the line end; any other LF is an ordinary byte; NULs are dropped; Ctrl-Z ends
+// the file; the last line needs no line end.
+class TextLineReader {
+ public:
+  explicit TextLineReader(ByteSource& source) : bytes_(source) {}
+
+  bool HasLine();
+  // Fails with error 62 when no line is left.
+  std::string ReadLine(FailurePoint point);
+
+ private:
+  BufferedBytes bytes_;
+  bool ended_ = false;  // a Ctrl-Z was met
+};
+
+// Writes text lines ended by CR LF, with fixed columns reached by blanks. No line is ever
+// broken, however long. Output is buffered; Flush() hands it to the sink.
+class TextLineWriter {
+ public:
+  explicit TextLineWriter(ByteSink& sink) : sink_(sink) {}
+  ~TextLineWriter();
+  TextLineWriter(const TextLineWriter&) = delete;
+  TextLineWriter& operator=(const TextLineWriter&) = delete;
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text = {});
+  // Blanks until the next byte would go to `column` (from 1); none when it is passed already.
+  void PadToColumn(size_t column);
+  void Flush();
+
+ private:
+  void MaybeFlush();
+
+  ByteSink& sink_;
+  std::string pending_;
+  size_t column_ = 1;
+};
+
+}  // namespace listora
+
+#endif  // LISTORA_TEXT_TEXT_LINES_H_

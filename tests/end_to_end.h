@@ -1,0 +1,62 @@
+#ifndef LISTORA_TESTS_END_TO_END_H_
+#define LISTORA_TESTS_END_TO_END_H_
+
+// Helpers for tests that run the real listora binary in a temporary folder on a board that
+// the test writes byte by byte.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace listora_test {
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes `bytes` to the file at `relative` (folders made as needed).
+  void Put(std::string_view relative, std::string_view bytes) const;
+  void MakeFolder(std::string_view relative) const;
+  // The bytes of the file at `relative`, or nothing when there is no such file.
+  std::optional<std::string> Get(std::string_view relative) const;
+  bool Exists(std::string_view relative) const;
+  // Every regular file below the folder, as sorted relative paths.
+  std::vector<std::string> Files() const;
+
+ private:
+  std::string path_;
+};
+
+struct RunResult {
+  int exit_status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs the listora binary with `args` in the folder `cwd`, standard input from /dev/null and
+// standard output not a terminal.
+RunResult RunListora(const std::string& cwd, const std::vector<std::string>& args = {});
+
+// Lines joined with CR LF, each line ended by it: the form of every text file the program
+// writes.
+std::string CrLf(const std::vector<std::string>& lines);
+
+// Lines joined with LF, each ended by it: the plain screen the program prints when its output
+// is not a terminal.
+std::string Lf(const std::vector<std::string>& lines);
+
+// `count` blanks.
+std::string Blanks(size_t count);
+
+// Little-endian 16-bit number as two bytes.
+std::string U16(unsigned value);
+
+}  // namespace listora_test
+
+#endif  // LISTORA_TESTS_END_TO_END_H_
