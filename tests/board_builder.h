@@ -137,6 +137,7 @@ struct Board {
   std::string cnames = "C:\\PCB\\CNAMES";  // PCBOARD.DAT line 31
   int pcboard_dat_lines = 94;
   unsigned record_size = 128;
+  size_t cnames_extra_bytes = 0;  // NUL bytes after the last record of CNAMES.@@@
   // Element 0 is the main board, element n conference n.
   std::vector<ConferenceRecord> conferences = {{"MAIN BOARD", "", ""}};
   std::string index = FileLocationIndex({});
