@@ -46,6 +46,7 @@ class TextFileReader {
 
   bool HasLine() { return lines_.HasLine(); }
   std::string ReadLine() { return lines_.ReadLine(read_point_); }
+  TextLineReader& lines() { return lines_; }
 
  private:
   std::unique_ptr<ReadableFile> file_;

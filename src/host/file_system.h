@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "host/drive_map.h"
 #include "host/failure_point.h"
 
 namespace listora {
@@ -39,6 +41,8 @@ enum class WriteMode {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // From now on DOS drives stand for the folders of `map` (without a map every drive is "/").
+  virtual void SetDriveMap(std::optional<DriveMap> map) = 0;
   virtual std::unique_ptr<ReadableFile> OpenForReading(std::string_view path,
                                                        FailurePoint point) = 0;
   virtual std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,

@@ -14,6 +14,9 @@ class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(std::optional<DriveMap> map = std::nullopt) : paths_(std::move(map)) {}
 
+  void SetDriveMap(std::optional<DriveMap> map) override {
+    paths_ = DosPathResolver(std::move(map));
+  }
   std::unique_ptr<ReadableFile> OpenForReading(std::string_view path,
                                                FailurePoint point) override;
   std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,

@@ -1,0 +1,81 @@
+#include "config/selection_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/failure.h"
+#include "host/file_streams.h"
+
+namespace listora {
+
+void WriteSelectionItems(std::string_view conf_select, TextLineWriter& out) {
+  std::string_view rest = conf_select;
+  for (size_t comma = rest.find(','); comma != std::string_view::npos; comma = rest.find(',')) {
+    out.WriteLine(rest.substr(0, comma));
+    rest.remove_prefix(comma + 1);
+  }
+  if (!rest.empty()) out.WriteLine(rest);
+}
+
+void ReadRanges(TextLineReader& in, RangeTable& table) {
+  int row = 1;
+  while (in.HasLine()) {
+    const std::string item = in.ReadLine(FailurePoint::kReadSelectionItem);
+    if (row > RangeTable::kLastRow) throw Failure(kSubscriptOutOfRange, FailurePoint::kStoreRange);
+    ConferenceRange& range = table.rows[row];
+    const size_t dash = item.find('-');
+    if (dash == std::string::npos) {
+      range.From = range.To = NumericValue(item);
+    } else {
+      range.From = NumericValue(std::string_view(item).substr(0, dash));
+      range.To = NumericValue(std::string_view(item).substr(dash + 1));
+    }
+    ++row;
+  }
+  table.RangeCount = row - 1;
+}
+
+void SetAllRange(RangeTable& table, Number num_of_conferences) {
+  table.rows[1] = ConferenceRange{1, num_of_conferences};
+  table.RangeCount = 1;
+}
+
+SelectionWalk::SelectionWalk(const RangeTable& table, Number num_of_conferences)
+    : table_(table), last_conference_(std::floor(static_cast<double>(num_of_conferences))) {}
+
+// A row yields the whole numbers n with max(1, From) <= n <= min(To, NumOfConferences); the
+// walk of a row from 1 upward, stopping one past To, yields exactly these.
+bool SelectionWalk::StartRow() {
+  while (++row_ <= table_.RangeCount) {
+    const ConferenceRange& range = table_.rows[row_];
+    const double first = std::max(1.0, std::ceil(static_cast<double>(range.From)));
+    const double last = std::min(last_conference_, std::floor(static_cast<double>(range.To)));
+    if (first <= last) {
+      next_ = static_cast<int64_t>(first);
+      row_end_ = static_cast<int64_t>(last);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<int64_t> SelectionWalk::Next() {
+  if (next_ > row_end_ && !StartRow()) return std::nullopt;
+  return next_++;
+}
+
+void WriteSelectionFile(FileSystem& fs, std::string_view conf_select) {
+  TextFileWriter file(fs, kSelectionFile, WriteMode::kCreate, FailurePoint::kCreateSelectionFile,
+                      FailurePoint::kWriteSelectionItem);
+  WriteSelectionItems(conf_select, file.lines());
+}
+
+void ReadSelectionFile(FileSystem& fs, RangeTable& table) {
+  const std::unique_ptr<ReadableFile> file =
+      fs.OpenForReading(kSelectionFile, FailurePoint::kOpenSelectionFile);
+  FileSource source(*file, FailurePoint::kReadSelectionItem);
+  TextLineReader lines(source);
+  ReadRanges(lines, table);
+}
+
+}  // namespace listora

@@ -1,0 +1,64 @@
+#ifndef LISTORA_CONFIG_SELECTION_LIST_H_
+#define LISTORA_CONFIG_SELECTION_LIST_H_
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "host/file_system.h"
+#include "text/numbers.h"
+#include "text/text_lines.h"
+
+namespace listora {
+
+// One item of ConfSelect: a single conference (From = To) or a range From-To.
+struct ConferenceRange {
+  Number From = 0;
+  Number To = 0;
+};
+
+// The selected ranges in item order; row 0 stays empty and rows 1 to RangeCount are in use.
+struct RangeTable {
+  static constexpr int kLastRow = 100;
+  std::array<ConferenceRange, kLastRow + 1> rows{};
+  int RangeCount = 0;
+};
+
+// Splits ConfSelect at every comma, one item per line, blanks kept; a final comma gives no
+// line.
+void WriteSelectionItems(std::string_view conf_select, TextLineWriter& out);
+
+// Reads the items back into the table; a 101st item does not fit (error 9).
+void ReadRanges(TextLineReader& in, RangeTable& table);
+
+// The single range 1 to NumOfConferences that ALL stands for.
+void SetAllRange(RangeTable& table, Number num_of_conferences);
+
+// The conference numbers the conference stage lists, row after row in table order: each
+// row's whole numbers from 1 to NumOfConferences that lie within its bounds, ascending.
+class SelectionWalk {
+ public:
+  SelectionWalk(const RangeTable& table, Number num_of_conferences);
+  std::optional<int64_t> Next();
+
+ private:
+  bool StartRow();
+
+  const RangeTable& table_;
+  double last_conference_;
+  int row_ = 0;
+  int64_t next_ = 0;
+  int64_t row_end_ = -1;
+};
+
+inline constexpr std::string_view kSelectionFile = "clist.$$$";
+
+// The two halves of the selection stage for a list: ConfSelect into "clist.$$$", and the
+// file back into the table (the debug log copies the file in between).
+void WriteSelectionFile(FileSystem& fs, std::string_view conf_select);
+void ReadSelectionFile(FileSystem& fs, RangeTable& table);
+
+}  // namespace listora
+
+#endif  // LISTORA_CONFIG_SELECTION_LIST_H_

@@ -1,0 +1,42 @@
+#include "config/settings.h"
+
+#include "host/file_streams.h"
+#include "text/text_rules.h"
+
+namespace listora {
+
+bool Settings::HasSkipList() const { return UpperCase(SkipFile) != "NONE"; }
+
+Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines) {
+  Settings settings;
+  settings.IndexFile = lines[0];
+  settings.HtmlDir = lines[2];
+  settings.PcbDir = lines[3];
+  settings.SkipFile = lines[4];
+  settings.MembersFile = lines[5];
+  settings.FtpHost = lines[6];
+  settings.WebBase = lines[7];
+  settings.UrlBase = lines[8];
+  settings.ConfSelect = lines[11];
+
+  settings.SkipLines = NumericValue(lines[1]);
+  settings.MembersAll = UpperCase(lines[5]) == "ALL";
+  const std::string link = UpperCase(lines[9]);
+  if (link == "FTP") settings.LinkMode = LinkKind::kFtp;
+  if (link == "NO") settings.LinkMode = LinkKind::kNo;
+  if (link == "URL") settings.LinkMode = LinkKind::kUrl;
+  settings.MainBoard = UpperCase(lines[10]) == "YES";
+  settings.DebugSwitch = UpperCase(lines[12]) == "DEBUG ON";
+  settings.SelectAll = UpperCase(lines[11]) == "ALL";
+  return settings;
+}
+
+Settings ReadConfiguration(FileSystem& fs) {
+  TextFileReader file(fs, "listora.cfg", FailurePoint::kOpenConfiguration,
+                      FailurePoint::kReadConfigurationLine);
+  std::array<std::string, kSettingsLines> lines;
+  for (std::string& line : lines) line = file.ReadLine();
+  return SettingsFromLines(lines);
+}
+
+}  // namespace listora

@@ -1,0 +1,30 @@
+#ifndef LISTORA_HTML_DIRECTORY_TEXT_H_
+#define LISTORA_HTML_DIRECTORY_TEXT_H_
+
+#include <string>
+
+#include "text/byte_stream.h"
+#include "text/numbers.h"
+
+namespace listora {
+
+// One directory text (a board's listing of one file directory) read front to back as raw
+// bytes. Lines keep at most 79 bytes: the 80th byte read for a line ends it and is lost; CR
+// bytes count but are dropped; bytes of 128 and more become "*".
+class DirectoryText {
+ public:
+  explicit DirectoryText(ByteSource& source) : bytes_(source) {}
+
+  // Passes over the first SkipLines lines (LF bytes), with no length limit. A SkipLines that
+  // is negative or not whole is never reached, so the whole text is passed over.
+  void SkipHeaderLines(Number skip_lines);
+  std::string ReadDirectoryLine();
+  bool AtEndOfText() { return bytes_.AtEnd(); }
+
+ private:
+  BufferedBytes bytes_;
+};
+
+}  // namespace listora
+
+#endif  // LISTORA_HTML_DIRECTORY_TEXT_H_

@@ -1,0 +1,43 @@
+#ifndef LISTORA_HTML_ENTRY_FORMATTER_H_
+#define LISTORA_HTML_ENTRY_FORMATTER_H_
+
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+#include "html/directory_text.h"
+#include "html/side_file.h"
+#include "pcboard/file_index.h"
+#include "text/text_lines.h"
+
+namespace listora {
+
+// Turns each line of a directory text into one body line of its page: plain text in one
+// colour, or a file entry cut into coloured name, size, date and description, the name linked
+// by FTP or under UrlBase where the settings, the members list and the index allow it.
+class EntryFormatter {
+ public:
+  EntryFormatter(const Settings& settings, FileLocator& locator, SideFile& side_file);
+
+  // `directory_listed`: whether the members list names the page's directory; only asked when
+  // there is a members list.
+  std::string FormatLine(std::string_view line, bool directory_listed);
+
+ private:
+  std::string NamePiece(std::string_view name_field, bool directory_listed);
+
+  LinkKind link_mode_;
+  bool members_all_;
+  std::string ftp_host_;  // escaped for the page
+  std::string url_base_;  // trimmed, escaped
+  FileLocator& locator_;
+  SideFile& side_file_;
+};
+
+// Reads the next line of the text and writes its body line to the page.
+void FormatNextLine(DirectoryText& text, TextLineWriter& page, EntryFormatter& formatter,
+                    bool directory_listed);
+
+}  // namespace listora
+
+#endif  // LISTORA_HTML_ENTRY_FORMATTER_H_

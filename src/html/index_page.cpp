@@ -1,0 +1,68 @@
+#include "html/index_page.h"
+
+#include <string>
+
+#include "host/failure.h"
+#include "host/file_streams.h"
+#include "html/html_escape.h"
+#include "text/numbers.h"
+#include "text/text_rules.h"
+
+namespace listora {
+
+void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_view bbs_name,
+                    std::string_view web_base) {
+  const std::string title = std::string(bbs_name) + " File Directory Links";
+  const int64_t blanks = RoundHalfEven((80.0 - static_cast<double>(title.size())) / 2.0);
+  const std::string board = EscapeHtml(bbs_name);
+  const std::string base = EscapeHtml(web_base);
+
+  page.WriteLine("<html>");
+  page.WriteLine("<head>");
+  page.WriteLine("<title>DOVORA Directory Links</title>");
+  page.WriteLine("<meta name=\"DOVORA\">");
+  page.WriteLine("</head>");
+  page.WriteLine("<body>");
+  if (blanks < 0) throw Failure(kInvalidArgument, FailurePoint::kTitleBlanks);
+  page.WriteLine("<h1 align=\"center\"><font color=\"#0000FF\">" +
+                 std::string(static_cast<size_t>(blanks), ' ') + board +
+                 " File Directory Links</font></h1>");
+  page.WriteLine("</center>");
+  page.WriteLine();
+  page.WriteLine("<table border=\"1\" width=\"100%\">");
+  page.WriteLine("<tr>");
+  page.WriteLine(
+      "<td width=\"50%\"><p align=\"center\"><font color=\"#FF0000\"><strong>" + board +
+      " Conference</strong></font></td>");
+  page.WriteLine(
+      "<td width=\"50%\"><p align=\"center\"><font color=\"#FF0000\"><strong>Conference File "
+      "Directory Description</strong></font></td>");
+  page.WriteLine("</tr>");
+
+  while (contents.HasLine()) {
+    const std::string line = contents.ReadLine(FailurePoint::kReadContentsForIndex);
+    const std::string_view digits = TrimBlanks(Columns(line, 70, 78));
+    const std::string_view description = TrimBlanks(Columns(line, 1, 35));
+    const std::string_view conference = TrimBlanks(ColumnsFrom(line, 80));
+    page.WriteLine("<tr>");
+    page.WriteLine("<td width=\"50%\"><strong><font color=\"#800000\"size=\"2\">" +
+                   EscapeHtml(conference) + "</font></strong></td>");
+    page.WriteLine("<td width=\"50%\"><font size=\"2\"><strong><a href=\"http://" + base +
+                   "/DERIR" + EscapeHtml(digits) + ".HTM\">" + EscapeHtml(description) +
+                   "</a></strong></td>");
+    page.WriteLine("</tr>");
+  }
+  page.WriteLine("</table>");
+  page.WriteLine("</body>");
+  page.WriteLine("</html>");
+}
+
+void WriteIndexPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name) {
+  TextFileReader contents(fs, "contents.$$$", FailurePoint::kOpenContentsForIndex,
+                          FailurePoint::kReadContentsForIndex);
+  TextFileWriter page(fs, settings.HtmlDir + "\\dovora.htm", WriteMode::kCreate,
+                      FailurePoint::kCreateIndexPage, FailurePoint::kWriteIndexPage);
+  WriteIndexPage(contents.lines(), page.lines(), bbs_name, settings.WebBase);
+}
+
+}  // namespace listora

@@ -1,0 +1,73 @@
+#include "html/page_header.h"
+
+#include <algorithm>
+
+#include "host/failure.h"
+#include "html/html_escape.h"
+#include "text/numbers.h"
+
+namespace listora {
+namespace {
+
+static_assert(kSeparatorLine.size() == 78);
+
+// A count of blanks worked out as a real number; a negative count is an invalid argument.
+std::string Blanks(double count, FailurePoint point) {
+  const int64_t whole = RoundHalfEven(count);
+  if (whole < 0) throw Failure(kInvalidArgument, point);
+  return std::string(static_cast<size_t>(whole), ' ');
+}
+
+}  // namespace
+
+std::string NameLine(std::string_view bbs_name) {
+  const std::string half =
+      Blanks((76.0 - static_cast<double>(bbs_name.size())) / 2.0, FailurePoint::kNameLineBlanks);
+  const size_t length = 1 + 2 * half.size() + bbs_name.size();
+  const int64_t trailing = std::max<int64_t>(1, 77 - static_cast<int64_t>(length));
+  return "=" + half + EscapeHtml(bbs_name) + half + std::string(static_cast<size_t>(trailing), ' ') +
+         "=";
+}
+
+std::string DescriptionLine(std::string_view description) {
+  const double d = static_cast<double>(description.size());
+  const std::string leading = Blanks((40.0 - d) / 2.0, FailurePoint::kDescriptionLineBlanks);
+  const std::string trailing = Blanks(40.0 - static_cast<double>(leading.size()) - d,
+                                      FailurePoint::kDescriptionLineBlanks);
+  return "================---" + leading + "<font color=\"#0000FF\">" + EscapeHtml(description) +
+         "</font>" + trailing + "---================";
+}
+
+void WritePageHeader(TextLineWriter& page, std::string_view bbs_name,
+                     std::string_view description, bool members_only) {
+  page.WriteLine("<html>");
+  page.WriteLine("<head>");
+  page.WriteLine("<title></title>");
+  page.WriteLine("</head>");
+  page.WriteLine("<body bgcolor=\"#FFFF00\">");
+  page.WriteLine("<pre><strong>" + std::string(kSeparatorLine));
+  page.WriteLine(NameLine(bbs_name));
+  page.WriteLine(kSeparatorLine);
+  page.WriteLine(DescriptionLine(description));
+  page.WriteLine(kSeparatorLine);
+  page.WriteLine(
+      "= <font color=\"#FF0000\">FILE NAME </font>"
+      " * <font color=\"#FF00FF\"> SIZE </font> "
+      "* <font color=\"#0000FF\"> DATE</font> * "
+      "    <font color=\"#000080\"> FILE DESCRIPTION</font> "
+      "                       =");
+  page.WriteLine(kSeparatorLine);
+  if (members_only) page.WriteLine("<center>FILES FOR MEMBERS ONLY</center>");
+}
+
+std::string ContentsLine(std::string_view description, int64_t page_number,
+                         std::string_view conference_name) {
+  std::string line(description);
+  if (line.size() < 69) line.append(69 - line.size(), ' ');
+  line += std::to_string(page_number);
+  if (line.size() < 79) line.append(79 - line.size(), ' ');
+  line.append(conference_name);
+  return line;
+}
+
+}  // namespace listora

@@ -1,0 +1,70 @@
+#include "html/page_writer.h"
+
+#include <memory>
+
+#include "host/failure.h"
+#include "host/file_streams.h"
+#include "html/directory_text.h"
+#include "html/page_header.h"
+#include "run/screens.h"
+#include "text/text_rules.h"
+
+namespace listora {
+namespace {
+
+// The members list names the directories open to everyone; a page of any other directory is
+// marked for members only.
+bool DirectoryListed(FileSystem& fs, std::string_view members_file,
+                     std::string_view directory_path) {
+  const auto file = fs.OpenForReading(members_file, FailurePoint::kOpenMembersList);
+  FileSource source(*file, FailurePoint::kReadMembersList);
+  TextLineReader list(source);
+  return InMembersList(list, directory_path);
+}
+
+}  // namespace
+
+bool InMembersList(TextLineReader& list, std::string_view directory_path) {
+  while (list.HasLine()) {
+    if (UpperCase(list.ReadLine(FailurePoint::kReadMembersList)) == directory_path) return true;
+  }
+  return false;
+}
+
+std::string PageFileName(std::string_view html_dir, int64_t page_number) {
+  return std::string(html_dir) + "\\DERIR" + std::to_string(page_number) + ".HTM";
+}
+
+PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
+                             int64_t page_number) {
+  std::unique_ptr<ReadableFile> text_file;
+  try {
+    text_file = context.fs.OpenForReading(entry.Path, FailurePoint::kOpenDirectoryText);
+  } catch (const Failure&) {
+    // The directory policy: this directory is passed over, silently.
+    return PageOutcome::kTextFailedToOpen;
+  }
+  const Settings& settings = context.settings;
+  ShowPageScreen(context.console, entry.Path);
+  const std::string page_name = PageFileName(settings.HtmlDir, page_number);
+  const std::string shown_name = UpperCase(page_name);
+  context.log.Page(entry.Path, shown_name);
+  context.contents.WriteLine(ContentsLine(entry.Description, page_number, entry.ConferenceName));
+  ShowPageFileName(context.console, shown_name);
+
+  FileSource source(*text_file, FailurePoint::kReadDirectoryText);
+  DirectoryText text(source);
+  text.SkipHeaderLines(settings.SkipLines);
+  const bool listed =
+      !settings.MembersAll && DirectoryListed(context.fs, settings.MembersFile, entry.Path);
+  const bool members_only = !settings.MembersAll && !listed;
+
+  TextFileWriter page(context.fs, page_name, WriteMode::kCreate, FailurePoint::kCreatePage,
+                      FailurePoint::kWritePageHeader);
+  WritePageHeader(page.lines(), context.BBSName, entry.Description, members_only);
+  FormatNextLine(text, page.lines(), context.formatter, listed);
+  while (!text.AtEndOfText()) FormatNextLine(text, page.lines(), context.formatter, listed);
+  return PageOutcome::kWritten;
+}
+
+}  // namespace listora

@@ -1,0 +1,45 @@
+#ifndef LISTORA_HTML_PAGE_WRITER_H_
+#define LISTORA_HTML_PAGE_WRITER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/debug_log.h"
+#include "config/settings.h"
+#include "host/file_system.h"
+#include "html/entry_formatter.h"
+#include "pcboard/directory_table.h"
+#include "run/console.h"
+#include "text/text_lines.h"
+
+namespace listora {
+
+// What the page writer needs of the run besides the directory itself.
+struct PageContext {
+  FileSystem& fs;
+  Console& console;
+  const Settings& settings;
+  std::string_view BBSName;
+  DebugLog& log;
+  TextLineWriter& contents;
+  EntryFormatter& formatter;
+};
+
+enum class PageOutcome { kWritten, kTextFailedToOpen };
+
+// Whether a line of the members list, upper-cased and untrimmed, is the directory path.
+bool InMembersList(TextLineReader& list, std::string_view directory_path);
+
+// HtmlDir + "\DERIR" + digits + ".HTM": the stored name. The screen and the log show it
+// upper-cased.
+std::string PageFileName(std::string_view html_dir, int64_t page_number);
+
+// Writes the page of one directory and its "contents.$$$" line. A directory text that fails
+// to open is passed over before anything is shown or written.
+PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
+                             int64_t page_number);
+
+}  // namespace listora
+
+#endif  // LISTORA_HTML_PAGE_WRITER_H_

@@ -1,0 +1,10 @@
+#include "html/side_file.h"
+
+namespace listora {
+
+void SideFileOnDisk::Overwrite(std::string_view piece) {
+  if (!file_) file_ = fs_.OpenForWriting("listora.x", WriteMode::kOverwrite, FailurePoint::kOpenSideFile);
+  file_->WriteAt(0, piece, FailurePoint::kWriteSideFile);
+}
+
+}  // namespace listora

@@ -1,0 +1,64 @@
+#include "pcboard/conference_records.h"
+
+#include "host/failure.h"
+#include "host/file_streams.h"
+
+namespace listora {
+namespace {
+
+constexpr size_t kConfNameLength = 14;
+constexpr size_t kDirListPathLength = 33;
+constexpr size_t kContinuationLength = 47;
+constexpr int64_t kAddRecordSize = 256;
+constexpr int64_t kContinuationOffset = 208;
+
+std::string EndAtNul(std::string field) {
+  const size_t nul = field.find('\0');
+  if (nul != std::string::npos) field.resize(nul);
+  return field;
+}
+
+}  // namespace
+
+ConferenceRecords::ConferenceRecords(ReadableFile& names, ReadableFile& additions)
+    : names_(names), additions_(additions) {
+  const std::string header = ReadPadded(names_, 0, 2, FailurePoint::kReadRecordSize);
+  record_size_ = static_cast<unsigned char>(header[0]) +
+                 256 * static_cast<int64_t>(static_cast<unsigned char>(header[1]));
+  if (record_size_ == 0) throw Failure(kDivisionByZero, FailurePoint::kDivideByRecordSize);
+  const Number length = static_cast<Number>(names_.Length(FailurePoint::kReadRecordSize));
+  num_of_conferences_ = (length - Number{2}) / static_cast<Number>(record_size_) - Number{1};
+}
+
+std::string ConferenceRecords::ConfName(int64_t conference) {
+  return EndAtNul(ReadPadded(names_, 2 + conference * record_size_, kConfNameLength,
+                             conference == 0 ? FailurePoint::kReadMainBoardName
+                                             : FailurePoint::kReadConferenceName));
+}
+
+std::string ConferenceRecords::DirListPath(int64_t conference) {
+  return EndAtNul(ReadPadded(names_, (conference + 1) * record_size_ - 64, kDirListPathLength,
+                             conference == 0 ? FailurePoint::kReadMainBoardPath
+                                             : FailurePoint::kReadDirListPath));
+}
+
+std::string ConferenceRecords::FullConferenceName(int64_t conference) {
+  std::string name = ConfName(conference);
+  if (conference > 0) {
+    name += EndAtNul(ReadPadded(additions_, kAddRecordSize * conference + kContinuationOffset,
+                                kContinuationLength, FailurePoint::kReadNameContinuation));
+  }
+  return name;
+}
+
+std::string ConferenceLine(int64_t conference, std::string_view dir_list_path,
+                           std::string_view full_conference_name) {
+  std::string line = NumberItem(static_cast<Number>(conference));
+  if (line.size() < 9) line.append(9 - line.size(), ' ');
+  line.append(dir_list_path);
+  if (line.size() < 49) line.append(49 - line.size(), ' ');
+  line.append(full_conference_name);
+  return line;
+}
+
+}  // namespace listora

@@ -1,0 +1,58 @@
+#include "pcboard/directory_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "host/failure.h"
+#include "host/file_streams.h"
+#include "pcboard/conference_list.h"
+#include "run/screens.h"
+#include "text/text_rules.h"
+
+namespace listora {
+namespace {
+
+constexpr uint64_t kRecordSize = 96;
+constexpr uint64_t kRecordsPerRead = 1024;
+
+}  // namespace
+
+void AddDirectoryListFile(ReadableFile& file, std::string_view conference_name,
+                          DirectoryTable& table) {
+  const uint64_t records = file.Length(FailurePoint::kReadDirListRecord) / kRecordSize;
+  std::string chunk;
+  for (uint64_t first = 0; first < records; first += kRecordsPerRead) {
+    const uint64_t count = std::min(kRecordsPerRead, records - first);
+    chunk = ReadPadded(file, static_cast<int64_t>(first * kRecordSize), count * kRecordSize,
+                       FailurePoint::kReadDirListRecord);
+    for (uint64_t i = 0; i < count; ++i) {
+      table.Add(EntryFromRecord(std::string_view(chunk).substr(i * kRecordSize, kRecordSize),
+                                conference_name));
+    }
+  }
+}
+
+void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferences) {
+  DirectoryTable table;
+  {
+    TextFileReader conferences(fs, kDirectoryListFile, FailurePoint::kOpenConferenceList,
+                               FailurePoint::kReadConferenceLine);
+    while (conferences.HasLine()) {
+      const std::string line = conferences.ReadLine();
+      const std::string_view path = Columns(line, 10, 48);
+      const std::string_view conference_name = ColumnsFrom(line, 50);
+      ShowConferenceScreen(console, line, num_of_conferences);
+      try {
+        const auto file = fs.OpenForReading(TrimTrailingBlanks(path), FailurePoint::kOpenDirListFile);
+        AddDirectoryListFile(*file, conference_name, table);
+      } catch (const Failure&) {
+        // The conference policy: the rest of this conference is passed over, silently.
+      }
+    }
+  }
+  TextFileWriter list(fs, kDirectoryListFile, WriteMode::kCreate,
+                      FailurePoint::kCreateDirectoryList, FailurePoint::kWriteDirectoryLine);
+  WriteDirectoryList(table, list.lines());
+}
+
+}  // namespace listora

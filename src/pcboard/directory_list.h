@@ -1,0 +1,25 @@
+#ifndef LISTORA_PCBOARD_DIRECTORY_LIST_H_
+#define LISTORA_PCBOARD_DIRECTORY_LIST_H_
+
+#include <string_view>
+
+#include "host/file_system.h"
+#include "pcboard/directory_table.h"
+#include "run/console.h"
+#include "text/numbers.h"
+
+namespace listora {
+
+// Adds the directories of one conference's directory-list file (96-byte records; an
+// incomplete last record is never read) to the table.
+void AddDirectoryListFile(ReadableFile& file, std::string_view conference_name,
+                          DirectoryTable& table);
+
+// The directory-list stage: reads the conference list in "dirlist.$$$", shows each
+// conference's screen, collects every distinct directory once, and rewrites "dirlist.$$$" as
+// the directory list. A conference whose file fails is passed over from the failure on.
+void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferences);
+
+}  // namespace listora
+
+#endif  // LISTORA_PCBOARD_DIRECTORY_LIST_H_

@@ -1,0 +1,41 @@
+#include "pcboard/directory_table.h"
+
+#include "host/failure.h"
+#include "text/text_rules.h"
+
+namespace listora {
+namespace {
+
+std::string TrimmedUpper(std::string_view text) { return UpperCase(TrimBlanks(text)); }
+
+}  // namespace
+
+void DirectoryTable::Add(DirectoryEntry entry) {
+  if (entry.Path.empty() || paths_.contains(entry.Path)) return;
+  if (rows_.size() >= kRows) throw Failure(kSubscriptOutOfRange, FailurePoint::kStoreDirectory);
+  paths_.insert(entry.Path);
+  rows_.push_back(std::move(entry));
+}
+
+DirectoryEntry EntryFromRecord(std::string_view record, std::string_view conference_name) {
+  return DirectoryEntry{TrimmedUpper(record.substr(0, 30)), TrimmedUpper(record.substr(59, 35)),
+                        std::string(conference_name)};
+}
+
+void WriteDirectoryList(const DirectoryTable& table, TextLineWriter& out) {
+  for (const DirectoryEntry& row : table.rows()) {
+    out.Write(row.Path);
+    out.PadToColumn(40);
+    out.Write(row.Description);
+    out.PadToColumn(80);
+    out.WriteLine(row.ConferenceName);
+  }
+  out.WriteLine(std::string(79, ' '));
+}
+
+DirectoryEntry ParseDirectoryListLine(std::string_view line) {
+  return DirectoryEntry{TrimmedUpper(Columns(line, 1, 39)), TrimmedUpper(Columns(line, 40, 78)),
+                        TrimmedUpper(ColumnsFrom(line, 80))};
+}
+
+}  // namespace listora

@@ -1,0 +1,46 @@
+#ifndef LISTORA_RUN_CONSOLE_H_
+#define LISTORA_RUN_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+#include "run/screen_model.h"
+#include "text/byte_stream.h"
+#include "text/numbers.h"
+
+namespace listora {
+
+// The text console every screen is drawn on. On a terminal each operation is drawn at once
+// with ANSI sequences in the top-left 80 x 25 cells; otherwise nothing is drawn until
+// Finish(), which prints the last screen as plain text, so that a run from cron mails
+// exactly what the operator would have seen last.
+class Console {
+ public:
+  Console(ByteSink& output, bool is_terminal) : output_(output), is_terminal_(is_terminal) {}
+
+  void Clear();
+  // Every colour of the program is on a black background.
+  void SetColour(int foreground, int background);
+  void MoveTo(int row, int column);
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);
+  void WriteNumberLine(Number value);
+
+  // Called once when the program ends, finished or stopped.
+  void Finish();
+
+  const ScreenModel& screen() const { return screen_; }
+  // The screen as plain text: the rows up to the last non-blank one, trailing blanks removed.
+  std::string PlainText() const;
+
+ private:
+  void Draw(bool cleared);
+
+  ScreenModel screen_;
+  ByteSink& output_;
+  bool is_terminal_;
+};
+
+}  // namespace listora
+
+#endif  // LISTORA_RUN_CONSOLE_H_

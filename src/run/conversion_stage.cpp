@@ -1,0 +1,57 @@
+#include "run/conversion_stage.h"
+
+#include "host/file_streams.h"
+#include "html/entry_formatter.h"
+#include "html/page_writer.h"
+#include "html/side_file.h"
+#include "pcboard/conference_list.h"
+#include "pcboard/directory_table.h"
+#include "text/text_rules.h"
+
+namespace listora {
+namespace {
+
+// The skip list is read afresh for every directory line, as the operator may keep it short.
+bool Skipped(FileSystem& fs, const Settings& settings, std::string_view directory_path) {
+  if (!settings.HasSkipList()) return false;
+  TextFileReader list(fs, settings.SkipFile, FailurePoint::kOpenSkipFile,
+                      FailurePoint::kReadSkipFile);
+  return InSkipList(list.lines(), directory_path);
+}
+
+}  // namespace
+
+bool InSkipList(TextLineReader& list, std::string_view directory_path) {
+  while (list.HasLine()) {
+    if (UpperCase(TrimBlanks(list.ReadLine(FailurePoint::kReadSkipFile))) == directory_path) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void RunConversionStage(FileSystem& fs, Console& console, RunState& state, DebugLog& log) {
+  const Settings& settings = state.settings;
+  fs.RemovePages(settings.HtmlDir, FailurePoint::kRemoveOldPages);
+  fs.RemoveIfExists(settings.HtmlDir + "\\dovora.htm", FailurePoint::kRemoveOldIndexPage);
+
+  TextFileWriter contents(fs, "contents.$$$", WriteMode::kCreate, FailurePoint::kCreateContents,
+                          FailurePoint::kWriteContentsLine);
+  TextFileReader directories(fs, kDirectoryListFile,
+                             FailurePoint::kOpenDirectoryListForConversion,
+                             FailurePoint::kReadDirectoryListLine);
+  IndexFileLocator locator(fs, settings.IndexFile, state.index);
+  SideFileOnDisk side_file(fs);
+  EntryFormatter formatter(settings, locator, side_file);
+  PageContext context{fs, console, settings, state.board.BBSName, log, contents.lines(), formatter};
+
+  state.PageNumber = 0;
+  while (directories.HasLine()) {
+    ++state.PageNumber;
+    const DirectoryEntry entry = ParseDirectoryListLine(directories.ReadLine());
+    if (Skipped(fs, settings, entry.Path)) continue;
+    ConvertDirectory(context, entry, state.PageNumber);
+  }
+}
+
+}  // namespace listora

@@ -1,0 +1,22 @@
+#ifndef LISTORA_RUN_DRIVER_H_
+#define LISTORA_RUN_DRIVER_H_
+
+#include "host/file_system.h"
+#include "run/console.h"
+
+namespace listora {
+
+enum ExitStatus : int {
+  kFinished = 0,
+  kStopped = 1,  // by an error report
+  kUsage = 2,
+};
+
+// One conversion run, from the start-up screen to the removal of the work files. Failures
+// outside the two narrow stretches that pass over a conference or a directory end the run
+// with the error report.
+int RunListora(FileSystem& fs, Console& console);
+
+}  // namespace listora
+
+#endif  // LISTORA_RUN_DRIVER_H_

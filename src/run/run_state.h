@@ -1,0 +1,28 @@
+#ifndef LISTORA_RUN_RUN_STATE_H_
+#define LISTORA_RUN_RUN_STATE_H_
+
+#include <cstdint>
+
+#include "config/selection_list.h"
+#include "config/settings.h"
+#include "pcboard/file_index.h"
+#include "pcboard/pcboard_dat.h"
+#include "text/numbers.h"
+
+namespace listora {
+
+// The one record of a run: what the stages fill in, in the order they run, for the stages
+// after them. The directory table lives only inside the directory-list stage, which hands its
+// content on in "dirlist.$$$".
+struct RunState {
+  Settings settings;
+  RangeTable ranges;
+  BoardValues board;
+  IndexHeader index;
+  Number NumOfConferences = 0;
+  int64_t PageNumber = 0;
+};
+
+}  // namespace listora
+
+#endif  // LISTORA_RUN_RUN_STATE_H_
