@@ -11,16 +11,16 @@ constexpr std::string_view kLogFile = "debug.htm";
 
 void DebugLog::Create() {
   if (!enabled_) return;
-  file_ = std::make_unique<TextFileWriter>(fs_, kLogFile, WriteMode::kCreate,
-                                           FailurePoint::kCreateDebugLog,
-                                           FailurePoint::kWriteDebugLog);
+  file_ =
+      std::make_unique<TextFileWriter>(fs_, kLogFile, WriteMode::kCreate,
+                                       FailurePoint::kCreateDebugLog, FailurePoint::kWriteDebugLog);
 }
 
 void DebugLog::Reopen() {
   if (!enabled_) return;
-  file_ = std::make_unique<TextFileWriter>(fs_, kLogFile, WriteMode::kAppend,
-                                           FailurePoint::kReopenDebugLog,
-                                           FailurePoint::kWriteDebugLog);
+  file_ =
+      std::make_unique<TextFileWriter>(fs_, kLogFile, WriteMode::kAppend,
+                                       FailurePoint::kReopenDebugLog, FailurePoint::kWriteDebugLog);
 }
 
 void DebugLog::CopyInputs(std::string_view skip_file, bool has_skip_list) {

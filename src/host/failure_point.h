@@ -16,7 +16,6 @@ enum class FailurePoint : int {
   // Selection list.
   kCreateSelectionFile = 200,
   kWriteSelectionItem = 201,
-  kCloseSelectionFile = 202,
   kOpenSelectionFile = 203,
   kReadSelectionItem = 204,
   kStoreRange = 205,
@@ -25,7 +24,6 @@ enum class FailurePoint : int {
   // Debug log.
   kCreateDebugLog = 300,
   kWriteDebugLog = 301,
-  kCloseDebugLog = 302,
   kReopenDebugLog = 303,
   kOpenCopiedConfiguration = 310,
   kReadCopiedConfiguration = 311,
@@ -58,7 +56,6 @@ enum class FailurePoint : int {
   kReadConferenceName = 508,
   kReadNameContinuation = 509,
   kReadDirListPath = 510,
-  kCloseConferenceList = 511,
 
   // Directory list assembly.
   kOpenConferenceList = 600,
@@ -68,7 +65,6 @@ enum class FailurePoint : int {
   kStoreDirectory = 604,
   kCreateDirectoryList = 605,
   kWriteDirectoryLine = 606,
-  kCloseDirectoryList = 607,
 
   // File-location index.
   kOpenIndexHeader = 700,
@@ -85,7 +81,6 @@ enum class FailurePoint : int {
   kReadDirectoryListLine = 804,
   kOpenSkipFile = 805,
   kReadSkipFile = 806,
-  kCloseContents = 807,
   kRemoveDirectoryListFile = 808,
   kRemoveContentsFile = 809,
 
@@ -96,13 +91,11 @@ enum class FailurePoint : int {
   kOpenMembersList = 903,
   kReadMembersList = 904,
   kCreatePage = 905,
-  kWritePageHeader = 906,
+  kWritePage = 906,
   kNameLineBlanks = 907,
   kDescriptionLineBlanks = 908,
-  kClosePage = 909,
 
   // File entry formatter.
-  kWriteBodyLine = 1000,
   kOpenSideFile = 1001,
   kWriteSideFile = 1002,
 
@@ -112,7 +105,6 @@ enum class FailurePoint : int {
   kCreateIndexPage = 1102,
   kWriteIndexPage = 1103,
   kTitleBlanks = 1104,
-  kCloseIndexPage = 1105,
 };
 
 }  // namespace listora

@@ -15,8 +15,9 @@ std::string ReadPadded(ReadableFile& file, int64_t offset, size_t length, Failur
   std::string bytes(length, '\0');
   size_t filled = 0;
   while (filled < length) {
-    const size_t count = file.ReadAt(static_cast<uint64_t>(offset) + filled,
-                                     std::span<char>(bytes.data() + filled, length - filled), point);
+    const size_t count =
+        file.ReadAt(static_cast<uint64_t>(offset) + filled,
+                    std::span<char>(bytes.data() + filled, length - filled), point);
     if (count == 0) break;
     filled += count;
   }

@@ -60,7 +60,9 @@ class TextFileWriter {
  public:
   TextFileWriter(FileSystem& fs, std::string_view path, WriteMode mode, FailurePoint open_point,
                  FailurePoint write_point)
-      : file_(fs.OpenForWriting(path, mode, open_point)), sink_(*file_, write_point), lines_(sink_) {}
+      : file_(fs.OpenForWriting(path, mode, open_point)),
+        sink_(*file_, write_point),
+        lines_(sink_) {}
 
   TextLineWriter& lines() { return lines_; }
   void Write(std::string_view text) { lines_.Write(text); }

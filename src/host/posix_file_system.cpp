@@ -75,7 +75,8 @@ class PosixWritableFile : public WritableFile {
 
   void WriteAt(uint64_t offset, std::string_view bytes, FailurePoint point) override {
     while (!bytes.empty()) {
-      const ssize_t count = pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      const ssize_t count =
+          pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
       if (count < 0) {
         if (errno == EINTR) continue;
         throw Failure(ErrorForFileOperation(errno), point);
@@ -98,8 +99,7 @@ bool IsPageName(std::string_view name) {
 
 std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(std::string_view path,
                                                               FailurePoint point) {
-  const std::string host =
-      paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, point);
+  const std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, point);
   const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     throw Failure(errno == ENOENT ? kFileNotFound : ErrorForFileOperation(errno), point);
@@ -110,8 +110,8 @@ std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(std::string_view p
   return file;
 }
 
-std::unique_ptr<WritableFile> PosixFileSystem::OpenForWriting(std::string_view path,
-                                                              WriteMode mode, FailurePoint point) {
+std::unique_ptr<WritableFile> PosixFileSystem::OpenForWriting(std::string_view path, WriteMode mode,
+                                                              FailurePoint point) {
   const std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
   if (mode == WriteMode::kCreate) flags |= O_TRUNC;

@@ -17,8 +17,7 @@ class PosixFileSystem : public FileSystem {
   void SetDriveMap(std::optional<DriveMap> map) override {
     paths_ = DosPathResolver(std::move(map));
   }
-  std::unique_ptr<ReadableFile> OpenForReading(std::string_view path,
-                                               FailurePoint point) override;
+  std::unique_ptr<ReadableFile> OpenForReading(std::string_view path, FailurePoint point) override;
   std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,
                                                FailurePoint point) override;
   void RemoveIfExists(std::string_view path, FailurePoint point) override;

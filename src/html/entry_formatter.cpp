@@ -25,8 +25,7 @@ bool IsFileEntry(std::string_view line) { return line.size() >= 3 && line[0] != 
 
 }  // namespace
 
-EntryFormatter::EntryFormatter(const Settings& settings, FileLocator& locator,
-                               SideFile& side_file)
+EntryFormatter::EntryFormatter(const Settings& settings, FileLocator& locator, SideFile& side_file)
     : link_mode_(settings.LinkMode),
       members_all_(settings.MembersAll),
       ftp_host_(EscapeHtml(settings.FtpHost)),

@@ -31,9 +31,8 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
   page.WriteLine();
   page.WriteLine("<table border=\"1\" width=\"100%\">");
   page.WriteLine("<tr>");
-  page.WriteLine(
-      "<td width=\"50%\"><p align=\"center\"><font color=\"#FF0000\"><strong>" + board +
-      " Conference</strong></font></td>");
+  page.WriteLine("<td width=\"50%\"><p align=\"center\"><font color=\"#FF0000\"><strong>" + board +
+                 " Conference</strong></font></td>");
   page.WriteLine(
       "<td width=\"50%\"><p align=\"center\"><font color=\"#FF0000\"><strong>Conference File "
       "Directory Description</strong></font></td>");

@@ -20,8 +20,8 @@ std::string NameLine(std::string_view bbs_name);
 std::string DescriptionLine(std::string_view description);
 
 // The header of a directory page, lines 1 to 12, and the members-only mark.
-void WritePageHeader(TextLineWriter& page, std::string_view bbs_name,
-                     std::string_view description, bool members_only);
+void WritePageHeader(TextLineWriter& page, std::string_view bbs_name, std::string_view description,
+                     bool members_only);
 
 // One line of "contents.$$$": the description in columns 1 to 69, the page number from
 // column 70, the conference name from column 80.

@@ -60,7 +60,7 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   const bool members_only = !settings.MembersAll && !listed;
 
   TextFileWriter page(context.fs, page_name, WriteMode::kCreate, FailurePoint::kCreatePage,
-                      FailurePoint::kWritePageHeader);
+                      FailurePoint::kWritePage);
   WritePageHeader(page.lines(), context.BBSName, entry.Description, members_only);
   FormatNextLine(text, page.lines(), context.formatter, listed);
   while (!text.AtEndOfText()) FormatNextLine(text, page.lines(), context.formatter, listed);

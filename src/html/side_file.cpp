@@ -3,7 +3,8 @@
 namespace listora {
 
 void SideFileOnDisk::Overwrite(std::string_view piece) {
-  if (!file_) file_ = fs_.OpenForWriting("listora.x", WriteMode::kOverwrite, FailurePoint::kOpenSideFile);
+  if (!file_)
+    file_ = fs_.OpenForWriting("listora.x", WriteMode::kOverwrite, FailurePoint::kOpenSideFile);
   file_->WriteAt(0, piece, FailurePoint::kWriteSideFile);
 }
 

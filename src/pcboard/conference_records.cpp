@@ -31,15 +31,15 @@ ConferenceRecords::ConferenceRecords(ReadableFile& names, ReadableFile& addition
 }
 
 std::string ConferenceRecords::ConfName(int64_t conference) {
-  return EndAtNul(ReadPadded(names_, 2 + conference * record_size_, kConfNameLength,
-                             conference == 0 ? FailurePoint::kReadMainBoardName
-                                             : FailurePoint::kReadConferenceName));
+  return EndAtNul(ReadPadded(
+      names_, 2 + conference * record_size_, kConfNameLength,
+      conference == 0 ? FailurePoint::kReadMainBoardName : FailurePoint::kReadConferenceName));
 }
 
 std::string ConferenceRecords::DirListPath(int64_t conference) {
-  return EndAtNul(ReadPadded(names_, (conference + 1) * record_size_ - 64, kDirListPathLength,
-                             conference == 0 ? FailurePoint::kReadMainBoardPath
-                                             : FailurePoint::kReadDirListPath));
+  return EndAtNul(ReadPadded(
+      names_, (conference + 1) * record_size_ - 64, kDirListPathLength,
+      conference == 0 ? FailurePoint::kReadMainBoardPath : FailurePoint::kReadDirListPath));
 }
 
 std::string ConferenceRecords::FullConferenceName(int64_t conference) {

@@ -43,7 +43,8 @@ void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferen
       const std::string_view conference_name = ColumnsFrom(line, 50);
       ShowConferenceScreen(console, line, num_of_conferences);
       try {
-        const auto file = fs.OpenForReading(TrimTrailingBlanks(path), FailurePoint::kOpenDirListFile);
+        const auto file =
+            fs.OpenForReading(TrimTrailingBlanks(path), FailurePoint::kOpenDirListFile);
         AddDirectoryListFile(*file, conference_name, table);
       } catch (const Failure&) {
         // The conference policy: the rest of this conference is passed over, silently.

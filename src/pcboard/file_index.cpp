@@ -75,8 +75,8 @@ RecordRange RangeForKey(std::string_view key, const IndexHeader& header) {
 
 uint64_t FileIndex::ReachableBytes(const IndexHeader& header) {
   const int64_t names_end = kRecordsStart + kNameRecordSize * LastReachableRecord(header);
-  const int64_t paths_end = kRecordsStart + kNameRecordSize * header.NameCount +
-                            kPathRecordSize * (kLastPathNumber + 1);
+  const int64_t paths_end =
+      kRecordsStart + kNameRecordSize * header.NameCount + kPathRecordSize * (kLastPathNumber + 1);
   return static_cast<uint64_t>(std::max(names_end, paths_end));
 }
 
@@ -126,8 +126,8 @@ std::string FileIndex::LookupFileLocation(std::string_view name_field) const {
 std::string IndexFileLocator::LookupFileLocation(std::string_view name_field) {
   if (!index_) {
     const auto file = fs_.OpenForReading(index_file_, FailurePoint::kOpenIndexForLookup);
-    const uint64_t length =
-        std::min(file->Length(FailurePoint::kReadIndexForLookup), FileIndex::ReachableBytes(header_));
+    const uint64_t length = std::min(file->Length(FailurePoint::kReadIndexForLookup),
+                                     FileIndex::ReachableBytes(header_));
     index_.emplace(header_, ReadPadded(*file, 0, length, FailurePoint::kReadIndexForLookup));
   }
   return index_->LookupFileLocation(name_field);

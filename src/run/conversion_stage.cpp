@@ -37,8 +37,7 @@ void RunConversionStage(FileSystem& fs, Console& console, RunState& state, Debug
 
   TextFileWriter contents(fs, "contents.$$$", WriteMode::kCreate, FailurePoint::kCreateContents,
                           FailurePoint::kWriteContentsLine);
-  TextFileReader directories(fs, kDirectoryListFile,
-                             FailurePoint::kOpenDirectoryListForConversion,
+  TextFileReader directories(fs, kDirectoryListFile, FailurePoint::kOpenDirectoryListForConversion,
                              FailurePoint::kReadDirectoryListLine);
   IndexFileLocator locator(fs, settings.IndexFile, state.index);
   SideFileOnDisk side_file(fs);

@@ -7,11 +7,11 @@
 #include "config/settings.h"
 #include "host/failure.h"
 #include "host/file_streams.h"
+#include "html/index_page.h"
 #include "pcboard/conference_list.h"
 #include "pcboard/directory_list.h"
 #include "pcboard/file_index.h"
 #include "pcboard/pcboard_dat.h"
-#include "html/index_page.h"
 #include "run/conversion_stage.h"
 #include "run/error_trap.h"
 #include "run/run_state.h"
@@ -29,8 +29,8 @@ bool LoadDriveMap(FileSystem& fs, Console& console) {
   std::string text;
   try {
     const auto file = fs.OpenForReading(kDriveMapFile, FailurePoint::kOpenDriveMap);
-    text = ReadPadded(*file, 0, std::min<uint64_t>(file->Length(FailurePoint::kReadDriveMap),
-                                                   kDriveMapLimit),
+    text = ReadPadded(*file, 0,
+                      std::min<uint64_t>(file->Length(FailurePoint::kReadDriveMap), kDriveMapLimit),
                       FailurePoint::kReadDriveMap);
   } catch (const Failure& failure) {
     if (failure.error_number() != kFileNotFound) throw;

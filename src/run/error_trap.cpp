@@ -48,4 +48,3 @@ void ReportFailure(const Failure& failure, Console& console) {
 }
 
 }  // namespace listora
-

@@ -36,9 +36,9 @@ void ShowConferenceScreen(Console& console, std::string_view conference_line,
   console.SetColour(kLightGrey, 0);
   console.MoveTo(12, 1);
   console.SetColour(kLightCyan, 0);
-  console.WriteLine("Working on Conference Number : " +
-                    std::string(Columns(conference_line, 1, 9)) + "of" +
-                    NumberText(num_of_conferences) + ".");
+  console.WriteLine(
+      "Working on Conference Number : " + std::string(Columns(conference_line, 1, 9)) + "of" +
+      NumberText(num_of_conferences) + ".");
   console.WriteLine("Processing Conference : " + std::string(ColumnsFrom(conference_line, 50)));
   console.WriteLine(" File Directory : " + std::string(Columns(conference_line, 10, 48)));
   console.SetColour(kLightGrey, 0);

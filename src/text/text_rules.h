@@ -19,9 +19,6 @@ char UpperCaseByte(char c);
 std::string_view Columns(std::string_view text, size_t first, size_t last);
 std::string_view ColumnsFrom(std::string_view text, size_t first);
 
-// The position (from 0) of the first occurrence of `c`, or npos.
-inline size_t FindByte(std::string_view text, char c) { return text.find(c); }
-
 }  // namespace listora
 
 #endif  // LISTORA_TEXT_TEXT_RULES_H_
