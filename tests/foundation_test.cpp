@@ -1,0 +1,344 @@
+// End-to-end tests of the run's frame: the command line, "listora.cfg", the drive map
+// "listora.drv", the error report and the final plain screen.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board_builder.h"
+#include "end_to_end.h"
+
+namespace listora_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below the folder with its bytes, to show that a run touched nothing.
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& file : folder.Files()) files[file] = *folder.Get(file);
+  return files;
+}
+
+// The start-up screen as a finished run without any conference line leaves it.
+std::string StartUpScreen(const std::string& row12 = "Setting up LISTORA, please wait.......") {
+  return Lf({std::string(kBannerRow), "", "", "", "", "", "", "", "", "", "", row12});
+}
+
+// "C:\..." with the host path `host` written with backslashes.
+std::string DosPathOfHost(const std::string& host) {
+  std::string dos = host;
+  for (char& c : dos) {
+    if (c == '/') c = '\\';
+  }
+  return dos;
+}
+
+TEST(ConfigFileTest, MissingConfigShowsItsMessageAndCreatesNothing) {
+  TempFolder folder;
+  const RunResult run = RunListora(folder.path());
+  EXPECT_EQ(run.out, "LISTORA Config file not found\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(folder.Files().empty());
+}
+
+TEST(ConfigFileTest, ConfigWithTooFewLinesGivesTheReportForError62) {
+  const std::vector<std::string> thirteen = Config{}.Lines();
+  const std::vector<std::string> twelve(thirteen.begin(), thirteen.end() - 1);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"twelve lines", CrLf(twelve)},
+      {"empty file", ""},
+      {"line feeds only read as one line", Lf(thirteen)},
+      {"a Ctrl-Z ends the file", CrLf(twelve) + "\x1A" + CrLf({thirteen.back()})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Board board;
+    board.config.debug_switch = "DEBUG ON";
+    board.Write(folder);
+    folder.Put("listora.cfg", c.bytes);
+    const auto before = Snapshot(folder);
+    const RunResult run = RunListora(folder.path());
+    EXPECT_TRUE(IsErrorReport(run.out, 62)) << run.out;
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(Snapshot(folder), before);
+  }
+}
+
+TEST(ConfigFileTest, LastLineNeedsNoLineEnd) {
+  TempFolder folder;
+  Board board;
+  board.config.debug_switch = "DEBUG ON";
+  board.Write(folder);
+  std::string config = ConfigFile(board.config);
+  config.resize(config.size() - 2);
+  folder.Put("listora.cfg", config);
+  const RunResult run = RunListora(folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.out;
+  EXPECT_TRUE(folder.Exists("debug.htm"));
+}
+
+// Line 13 switches the log on only when it is exactly "DEBUG ON" after upper-casing; with
+// the log off an old "debug.htm" is left as it is.
+TEST(ConfigFileTest, DebugSwitchIsTheWholeLineInAnyLetterCase) {
+  const std::string old_log = "OLD LOG\r\n";
+  struct Case {
+    std::string line;
+    bool on;
+  };
+  const Case cases[] = {{"DEBUG ON", true},   {"debug on", true},   {"Debug oN", true},
+                        {"DEBUG", false},     {"DEBUG  ON", false}, {" DEBUG ON", false},
+                        {"DEBUG ON ", false}, {"DEBUG OFF", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line 13: [" + c.line + "]");
+    TempFolder folder;
+    Board board;
+    board.config.debug_switch = c.line;
+    board.Write(folder);
+    folder.Put("debug.htm", old_log);
+    const RunResult run = RunListora(folder.path());
+    EXPECT_EQ(run.exit_status, 0) << run.out;
+    const std::string log = folder.Get("debug.htm").value_or("");
+    if (c.on) {
+      EXPECT_EQ(log.substr(0, 35), "\r\n====== Conference Groups ======\r\n");
+    } else {
+      EXPECT_EQ(log, old_log);
+    }
+  }
+}
+
+TEST(CommandLineTest, HelpAndVersionPrintAndTouchNothing) {
+  for (const std::string argument : {"--help", "--version"}) {
+    SCOPED_TRACE(argument);
+    TempFolder folder;
+    Board board;
+    board.config.debug_switch = "DEBUG ON";
+    board.Write(folder);
+    folder.Put("dirlist.$$$", "OLD\r\n");
+    const auto before = Snapshot(folder);
+    const RunResult run = RunListora(folder.path(), {argument});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_FALSE(run.out.empty());
+    if (argument == "--version") {
+      EXPECT_NE(run.out.find("2.0"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(Snapshot(folder), before);
+  }
+}
+
+TEST(CommandLineTest, AnyOtherArgumentPrintsUsageAndExits2) {
+  for (const std::string argument : {"-h", "--HELP", "--verbose", "listora.cfg", ""}) {
+    SCOPED_TRACE("[" + argument + "]");
+    TempFolder folder;
+    Board board;
+    board.config.debug_switch = "DEBUG ON";
+    board.Write(folder);
+    folder.Put("dirlist.$$$", "OLD\r\n");
+    const auto before = Snapshot(folder);
+    const RunResult run = RunListora(folder.path(), {argument});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    std::string err = run.err;
+    for (char& c : err) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(err.find("usage"), std::string::npos) << run.err;
+    EXPECT_EQ(Snapshot(folder), before);
+  }
+}
+
+TEST(DriveMapTest, AcceptedMapFormsFindTheBoard) {
+  TempFolder probe;
+  struct Case {
+    const char* name;
+    std::string map;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "C: drive_c\n"},
+      {"comments, blank lines, CR LF, small letter, tab, trailing blanks",
+       "# the board\r\n\r\n   \r\n  # indented\r\nc:\tdrive_c  \t\r\n"},
+      {"relative with dot and trailing separator", "D: elsewhere\nC:   ./drive_c/\n"},
+      {"last line without line end", "C: drive_c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Board board;
+    board.Write(folder);
+    folder.Put("listora.drv", c.map);
+    const RunResult run = RunListora(folder.path());
+    EXPECT_EQ(run.out, StartUpScreen());
+    EXPECT_EQ(run.exit_status, 0);
+  }
+}
+
+TEST(DriveMapTest, AbsoluteHostFolder) {
+  TempFolder folder;
+  Board board;
+  board.Write(folder);
+  folder.Put("listora.drv", "C: " + folder.path() + "/" + std::string(kDriveCFolder) + "\n");
+  const RunResult run = RunListora(folder.path());
+  EXPECT_EQ(run.out, StartUpScreen());
+  EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(DriveMapTest, BadLineStopsTheRunNamingItsNumber) {
+  struct Case {
+    std::string map;
+    int line;
+  };
+  const Case cases[] = {
+      {"C drive_c\n", 1},
+      {"# comment\n\nC:drive_c\n", 3},
+      {"C: drive_c\r\nCC: other\r\n", 2},
+      {"C:\n", 1},
+      {"C: \t  \n", 1},
+      {"1: drive_c\n", 1},
+      {"C: drive_c\n:: x\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    TempFolder folder;
+    Board board;
+    board.Write(folder);
+    folder.Put("listora.drv", c.map);
+    const auto before = Snapshot(folder);
+    const RunResult run = RunListora(folder.path());
+    EXPECT_EQ(run.out,
+              "LISTORA Drive map error in listora.drv line " + std::to_string(c.line) + "\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(Snapshot(folder), before);
+  }
+}
+
+TEST(DriveMapTest, DriveTheMapDoesNotNameIsAMissingFolder) {
+  TempFolder folder;
+  Board board;
+  board.config.pcb_dir = "D:\\PCB";
+  board.Write(folder);
+  const RunResult run = RunListora(folder.path());
+  EXPECT_TRUE(IsErrorReport(run.out, 76)) << run.out;
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+// Without "listora.drv" every drive stands for the host root; a path without a drive is
+// taken from the root when it starts with a separator and from the current folder otherwise.
+TEST(DriveMapTest, WithoutMapPathsAreHostPaths) {
+  struct Case {
+    const char* name;
+    std::string (*pcb_dir)(const std::string& root);
+  };
+  const Case cases[] = {
+      {"drive letter",
+       [](const std::string& root) { return "C:" + DosPathOfHost(root + "/drive_c/PCB"); }},
+      {"small drive letter, forward slashes",
+       [](const std::string& root) { return "c:" + root + "/drive_c/PCB"; }},
+      {"leading separator",
+       [](const std::string& root) { return DosPathOfHost(root + "/drive_c/PCB"); }},
+      {"relative to the current folder",
+       [](const std::string&) -> std::string { return "drive_c\\PCB"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string pcb = c.pcb_dir(folder.path());
+    Board board;
+    board.config.pcb_dir = pcb;
+    board.config.index_file = pcb + "\\FILES.IDX";
+    board.config.html_dir = pcb.substr(0, pcb.size() - 3) + "WEB";
+    board.cnames = pcb + "\\CNAMES";
+    board.Write(folder);
+    fs::remove(fs::path(folder.path()) / "listora.drv");
+    const RunResult run = RunListora(folder.path());
+    EXPECT_EQ(run.out, StartUpScreen()) << pcb;
+    EXPECT_EQ(run.exit_status, 0);
+  }
+}
+
+// Each component is looked up as written first; otherwise the first entry in byte order of
+// names that equals it when both are upper-cased is used ("PCB" before "pcb").
+TEST(DriveMapTest, CaseVariantsOfAFolder) {
+  struct Case {
+    std::string pcb_dir;
+    std::string board_name;
+  };
+  const Case cases[] = {
+      {"C:\\PCB", "UPPER"}, {"C:\\pcb", "LOWER"}, {"C:\\Pcb", "UPPER"}, {"C:\\pCB", "UPPER"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pcb_dir);
+    TempFolder folder;
+    Board board;
+    board.config.pcb_dir = c.pcb_dir;
+    board.config.debug_switch = "DEBUG ON";
+    board.bbs_name = "LOWER";
+    board.Write(folder);
+    for (const std::string name : {"pcboard.dat", "cnames.@@@", "cnames.add", "files.idx"}) {
+      folder.Put(std::string(kDriveCFolder) + "/PCB/" + name,
+                 *folder.Get(std::string(kDriveCFolder) + "/pcb/" + name));
+    }
+    folder.Put(std::string(kDriveCFolder) + "/PCB/pcboard.dat", PcboardDat(board.cnames, "UPPER"));
+    const RunResult run = RunListora(folder.path());
+    EXPECT_EQ(run.exit_status, 0) << run.out;
+    EXPECT_NE(folder.Get("debug.htm").value_or("").find("\r\nBBSName$= " + c.board_name + "\r\n"),
+              std::string::npos);
+  }
+}
+
+// The program's own files in the current folder are matched without regard to letter case
+// too: existing upper-case names are read, replaced and removed, and no second file is made.
+TEST(OwnFilesTest, NamesAreMatchedWithoutRegardToCase) {
+  TempFolder folder;
+  Board board;
+  board.config.conf_select = "1";
+  board.config.debug_switch = "DEBUG ON";
+  board.Write(folder);
+  fs::rename(fs::path(folder.path()) / "listora.cfg", fs::path(folder.path()) / "LISTORA.CFG");
+  fs::rename(fs::path(folder.path()) / "listora.drv", fs::path(folder.path()) / "Listora.Drv");
+  for (const std::string name : {"DEBUG.HTM", "CLIST.$$$", "DIRLIST.$$$", "CONTENTS.$$$"}) {
+    folder.Put(name, "OLD\r\n");
+  }
+  const RunResult run = RunListora(folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.out;
+  std::vector<std::string> own_files;
+  for (const std::string& file : folder.Files()) {
+    if (file.find('/') == std::string::npos) own_files.push_back(file);
+  }
+  EXPECT_EQ(own_files, (std::vector<std::string>{"DEBUG.HTM", "LISTORA.CFG", "Listora.Drv"}));
+  EXPECT_EQ(folder.Get("DEBUG.HTM").value_or("").substr(0, 27), "====== listora.cfg ======\r\n");
+}
+
+// The running conference number is written over the previous one at row 12, column 41, as a
+// number item; a shorter number leaves the end of a longer one visible.
+TEST(ScreenTest, ConferenceNumbersOverwriteEachOther) {
+  struct Case {
+    std::string select;
+    std::string row12;
+  };
+  const std::string start = "Setting up LISTORA, please wait.......  ";
+  const Case cases[] = {
+      {"7", start + " 7"},
+      {"12,3", start + " 3"},
+      {"100,5", start + " 5 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.select);
+    TempFolder folder;
+    Board board;
+    board.config.conf_select = c.select;
+    board.conferences.resize(102, ConferenceRecord{"NO LIST", "", ""});
+    board.Write(folder);
+    const RunResult run = RunListora(folder.path());
+    EXPECT_EQ(run.out, StartUpScreen(c.row12));
+    EXPECT_EQ(run.exit_status, 0);
+  }
+}
+
+}  // namespace
+}  // namespace listora_test

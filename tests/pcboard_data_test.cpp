@@ -1,0 +1,568 @@
+// End-to-end tests of the board stages: PCBOARD.DAT, the conference files and the conference
+// list, the directory list with its conference failure policy, the selection list, and the
+// debug log that records them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board_builder.h"
+#include "end_to_end.h"
+
+namespace listora_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// The skip list a stopping board names; it does not exist, so the run stops with its message
+// at the skip check of the first directory line, leaving "dirlist.$$$" as the DirectoryList.
+constexpr const char* kMissingSkipFile = "C:\\PCB\\NOSKIP.LST";
+
+// `text` followed by blanks up to `width` characters.
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+// One line of the DirectoryList: path up to column 39, description from column 40 up to
+// column 79, the conference name from column 80.
+std::string DirectoryListLine(const std::string& path, const std::string& description,
+                              const std::string& conference_name) {
+  return Padded(path, 39) + Padded(description, 40) + conference_name + "\r\n";
+}
+
+const std::string kClosingLine = Blanks(79) + "\r\n";
+
+// A board whose run stops at the first directory line (see kMissingSkipFile).
+Board StoppingBoard() {
+  Board board;
+  board.config.skip_file = kMissingSkipFile;
+  return board;
+}
+
+// Runs a board made by StoppingBoard and returns its "dirlist.$$$". Checks on the way that the
+// run stopped with the skip-list message, recreated "dirlist.$$$" (a stale one is put there
+// first) and "contents.$$$", and created no other file.
+std::string DirectoryListOfStoppedRun(const TempFolder& folder) {
+  folder.Put("dirlist.$$$", "STALE LIST\r\n");
+  folder.Put("contents.$$$", "STALE CONTENTS\r\n");
+  const std::vector<std::string> before = folder.Files();
+  const RunResult run = RunListora(folder.path());
+  EXPECT_EQ(run.out, "SKIP DIRECTORY file not found\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(folder.Get("contents.$$$"), std::optional<std::string>(""));
+  EXPECT_EQ(folder.Files(), before);
+  return folder.Get("dirlist.$$$").value_or("(no dirlist.$$$)");
+}
+
+// Conferences 1 to `count`, conference k named "CONF k" with the directory-list file
+// C:\PCB\CONFk.LST that lists the one directory C:\FILES\DIRk.TXT, described as "Dir k".
+void AddNumberedConferences(Board& board, const TempFolder& folder, int count) {
+  for (int k = 1; k <= count; ++k) {
+    const std::string number = std::to_string(k);
+    board.conferences.push_back({"CONF " + number, "C:\\PCB\\CONF" + number + ".LST", ""});
+    folder.Put(HostPathOf("C:\\PCB\\CONF" + number + ".LST"),
+               DirListFile({{"C:\\FILES\\DIR" + number + ".TXT", "Dir " + number}}));
+  }
+}
+
+std::string NumberedLine(int k) {
+  const std::string number = std::to_string(k);
+  return DirectoryListLine("C:\\FILES\\DIR" + number + ".TXT", "DIR " + number, "CONF " + number);
+}
+
+// PCBoard's files of the standard board (everything under drive C: but the HTML folder) with
+// their bytes: the run only ever reads them.
+std::map<std::string, std::string> BoardFiles(const TempFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& file : folder.Files()) {
+    if (file.rfind(std::string(kDriveCFolder) + "/", 0) == 0 &&
+        file.rfind(HostPathOf("C:\\WEB\\"), 0) != 0) {
+      files[file] = *folder.Get(file);
+    }
+  }
+  return files;
+}
+
+TEST(BoardFilesTest, MissingFileShowsItsMessageAndCreatesNothing) {
+  struct Case {
+    const char* dos_path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"C:\\PCB\\PCBOARD.DAT", "PCB.DAT file not found"},
+      {"C:\\PCB\\FILES.IDX", "BBS INDEX file not found"},
+      {"C:\\PCB\\CNAMES.@@@", "CNAMES.@@@ file not found"},
+      {"C:\\PCB\\CNAMES.ADD", "CNAMES.ADD file not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempFolder folder;
+    Board board;
+    board.config.conf_select = "1";
+    AddNumberedConferences(board, folder, 1);
+    board.Write(folder);
+    fs::remove(fs::path(folder.path()) / HostPathOf(c.dos_path));
+    const std::vector<std::string> before = folder.Files();
+    const RunResult run = RunListora(folder.path());
+    EXPECT_EQ(run.out, std::string(c.message) + "\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(folder.Files(), before);
+  }
+}
+
+// Failures of the board stage and the conference stage that stop the run with the numbered
+// report. "dirlist.$$$" is created by the conference stage before the record size is used, so
+// those failures leave it empty; earlier ones leave a stale one untouched.
+TEST(BoardFilesTest, NumberedFailuresStopTheRun) {
+  const std::string stale = "STALE LIST\r\n";
+  struct Case {
+    const char* name;
+    int error;
+    void (*change)(Board& board, const TempFolder& folder);
+    std::string dirlist;
+  };
+  const Case cases[] = {
+      {"PcbDir folder missing", 76,
+       [](Board& board, const TempFolder&) { board.config.pcb_dir = "C:\\NOPCB"; }, stale},
+      {"PCBOARD.DAT of 93 lines", 62,
+       [](Board& board, const TempFolder&) { board.pcboard_dat_lines = 93; }, stale},
+      {"PcbDir names a file", 76,
+       [](Board& board, const TempFolder&) { board.config.pcb_dir = "C:\\PCB\\FILES.IDX"; }, stale},
+      {"Ctrl-Z ends PCBOARD.DAT at line 60", 62,
+       [](Board&, const TempFolder& folder) {
+         std::string dat = PcboardDat("C:\\PCB\\CNAMES", "TEST BOARD");
+         dat.insert(dat.find(PcboardDatFiller(61)), "\x1A");
+         folder.Put(HostPathOf("C:\\PCB\\PCBOARD.DAT"), dat);
+       },
+       stale},
+      {"IndexFile names a folder", 75,
+       [](Board& board, const TempFolder&) { board.config.index_file = "C:\\PCB"; }, stale},
+      {"Cnames in a missing folder", 76,
+       [](Board& board, const TempFolder&) { board.cnames = "C:\\NOPCB\\CNAMES"; }, stale},
+      {"PCBOARD.DAT of 30 lines", 62,
+       [](Board& board, const TempFolder&) { board.pcboard_dat_lines = 30; }, stale},
+      {"PCBOARD.DAT with line feeds only", 62,
+       [](Board&, const TempFolder& folder) {
+         std::vector<std::string> lines;
+         for (int n = 1; n <= 100; ++n) lines.push_back(PcboardDatFiller(n));
+         folder.Put(HostPathOf("C:\\PCB\\PCBOARD.DAT"), Lf(lines));
+       },
+       stale},
+      {"record size 0", 11, [](Board& board, const TempFolder&) { board.record_size = 0; }, ""},
+      {"empty CNAMES.@@@ reads as a record size of 0", 11,
+       [](Board&, const TempFolder& folder) { folder.Put(HostPathOf("C:\\PCB\\CNAMES.@@@"), ""); },
+       ""},
+      {"record size 63 with the main board", 63,
+       [](Board& board, const TempFolder&) {
+         board.record_size = 63;
+         board.config.main_board = "YES";
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Board board;
+    AddNumberedConferences(board, folder, 2);
+    folder.Put("dirlist.$$$", stale);
+    // Each change is made before Write, for the board's fields, and again after it, for the
+    // files that Write replaces; doing it twice changes nothing.
+    c.change(board, folder);
+    board.Write(folder);
+    c.change(board, folder);
+    const RunResult run = RunListora(folder.path());
+    EXPECT_TRUE(IsErrorReport(run.out, c.error)) << run.out;
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(folder.Get("dirlist.$$$"), std::optional<std::string>(c.dirlist));
+  }
+}
+
+// A run with no directory to convert ends with the last conference screen on display: the
+// number field, the path field and the name of its ConferenceLine as they stand.
+TEST(ConferenceScreenTest, FinishedRunShowsTheLastConferenceScreen) {
+  struct Case {
+    const char* name;
+    void (*make)(Board& board);
+    std::vector<std::string> rows12to14;
+  };
+  const Case cases[] = {
+      {"fractional number of conferences, full name, 33-character path",
+       [](Board& board) {
+         board.conferences.push_back({"FIRST", "C:\\PCB\\FIRST.LST", ""});
+         board.conferences.push_back(
+             {"ABCDEFGHIJKLMN", "C:\\PCB\\ABCDEFGHIJKLMNOPQRSTUV.LST", "OPQ r"});
+         board.cnames_extra_bytes = board.record_size / 2;
+       },
+       {"Working on Conference Number :  2       of 2.5.",
+        "Processing Conference : ABCDEFGHIJKLMNOPQ r",
+        " File Directory : C:\\PCB\\ABCDEFGHIJKLMNOPQRSTUV.LST"}},
+      {"main board only, negative number of conferences",
+       [](Board& board) {
+         board.conferences.clear();
+         board.config.main_board = "yes";
+       },
+       {"Working on Conference Number :  0       of-1.",
+        "Processing Conference :", " File Directory :"}},
+      {"number of conferences with seven significant digits",
+       [](Board& board) {
+         board.record_size = 129;
+         board.conferences.push_back({"ONE", "", ""});
+         board.conferences.push_back({"TWO", "C:\\PCB\\TWO.LST", ""});
+         board.cnames_extra_bytes = 43;
+       },
+       {"Working on Conference Number :  2       of 2.333333.", "Processing Conference : TWO",
+        " File Directory : C:\\PCB\\TWO.LST"}},
+      {"a CR in the conference name ends the ConferenceLine that is read back",
+       [](Board& board) {
+         board.conferences.push_back({"AB\rCD", "C:\\PCB\\ONE.LST", ""});
+       },
+       {"Working on Conference Number : CDof 1.", "Processing Conference :", " File Directory :"}},
+      {"three-digit conference number",
+       [](Board& board) {
+         board.conferences.resize(124, ConferenceRecord{"NO LIST", "", ""});
+         board.conferences[123] = {"LAST", "C:\\PCB\\LAST.LST", ""};
+       },
+       {"Working on Conference Number :  123     of 123.", "Processing Conference : LAST",
+        " File Directory : C:\\PCB\\LAST.LST"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Board board;
+    c.make(board);
+    board.Write(folder);
+    const RunResult run = RunListora(folder.path());
+    std::vector<std::string> rows = {std::string(kBannerRow)};
+    rows.resize(11);
+    rows.insert(rows.end(), c.rows12to14.begin(), c.rows12to14.end());
+    EXPECT_EQ(run.out, Lf(rows));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_FALSE(folder.Exists("dirlist.$$$"));
+    EXPECT_FALSE(folder.Exists("contents.$$$"));
+  }
+}
+
+// The conference list and the directory list over every record rule: trimming and
+// upper-casing, blank paths, duplicates within and across conferences, a 30-character path,
+// an empty description, NUL padding kept, an incomplete last record, the conference name with
+// its continuation, and conferences whose directory-list file fails, which are passed over
+// (missing file or folder, unmapped drive, a folder, a path with a leading blank: only
+// trailing blanks are removed from the path field).
+TEST(DirectoryListTest, RecordRulesAndConferenceFailures) {
+  TempFolder folder;
+  Board board = StoppingBoard();
+  board.config.conf_select = "1-10,2";
+  board.conferences = {
+      {"MAIN BOARD", "C:\\PCB\\MAIN.LST", ""},
+      {"ABCDEFGHIJKLMN", "C:\\PCB\\CONF1.LST", "OPQ"},
+      {"Two", "c:\\pcb\\conf2.lst", ""},
+      {"Three", "C:\\PCB\\MISSING.LST", ""},
+      {"Four", "C:\\NOFOLDER\\CONF4.LST", ""},
+      {"Five", "D:\\CONF5.LST", ""},
+      {"Six", "C:\\PCB", ""},
+      {"Seven", "C:\\PCB\\CONF7.LST", ""},
+      {"Eight", "C:\\PCB\\CONF8.LST", "UNREAD"},
+      {"Nine", "CONF9.LST", ""},
+      {"Ten", " C:\\PCB\\CONF10.LST", ""},
+  };
+  board.Write(folder);
+  // CNAMES.ADD ends where conference 8's continuation would start.
+  folder.Put(HostPathOf("C:\\PCB\\CNAMES.ADD"),
+             CnamesAddFile(board.conferences).substr(0, 256 * 8 + 208));
+  // The main board's list is not read: MainBoard is off.
+  folder.Put(HostPathOf("C:\\PCB\\MAIN.LST"), DirListFile({{"C:\\FILES\\MAIN.TXT", "Main"}}));
+  std::string nul_padded = DirListRecord({"", "nul padded"});
+  nul_padded.replace(0, 30, std::string("C:\\FILES\\NUL.TXT") + std::string(14, '\0'));
+  folder.Put(HostPathOf("C:\\PCB\\CONF1.LST"),
+             DirListFile({{"  c:\\files\\one.txt ", "  First dir \x82 "},
+                          {"", "blank path"},
+                          {"C:\\FILES\\ONE.TXT", "dup within"},
+                          {"c:\\files\\abcdefghijklmnopqrs.t", ""}}) +
+                 nul_padded);
+  folder.Put(
+      HostPathOf("C:\\PCB\\CONF2.LST"),
+      DirListFile({{"C:\\FILES\\TWO.TXT", "Two"}, {"c:\\files\\one.txt", "other"}}) + "C:\\JUNK");
+  folder.Put(HostPathOf("C:\\PCB\\CONF7.LST"), "");
+  folder.Put(HostPathOf("C:\\PCB\\CONF8.LST"), DirListFile({{"C:\\FILES\\EIGHT.TXT", "eight"}}));
+  folder.Put("conf9.lst", DirListFile({{"C:\\FILES\\NINE.TXT", "Nine"}}));
+  folder.Put(HostPathOf("C:\\PCB\\CONF10.LST"), DirListFile({{"C:\\FILES\\TEN.TXT", "Ten"}}));
+
+  const std::string full_name = "ABCDEFGHIJKLMNOPQ";
+  EXPECT_EQ(DirectoryListOfStoppedRun(folder),
+            DirectoryListLine("C:\\FILES\\ONE.TXT", "FIRST DIR \x82", full_name) +
+                DirectoryListLine("C:\\FILES\\ABCDEFGHIJKLMNOPQRS.T", "", full_name) +
+                DirectoryListLine(std::string("C:\\FILES\\NUL.TXT") + std::string(14, '\0'),
+                                  "NUL PADDED", full_name) +
+                DirectoryListLine("C:\\FILES\\TWO.TXT", "TWO", "Two") +
+                DirectoryListLine("C:\\FILES\\EIGHT.TXT", "EIGHT", "Eight") + kClosingLine);
+}
+
+TEST(DirectoryListTest, MainBoardComesFirstWithItsOwnNameOnly) {
+  TempFolder folder;
+  Board board = StoppingBoard();
+  board.config.main_board = "Yes";
+  board.config.conf_select = "1";
+  board.conferences = {{"MAIN BOARD", "C:\\PCB\\MAIN.LST", " NOT READ"},
+                       {"ONE", "C:\\PCB\\CONF1.LST", ""}};
+  board.Write(folder);
+  folder.Put(HostPathOf("C:\\PCB\\MAIN.LST"), DirListFile({{"C:\\FILES\\MAIN.TXT", "Main"}}));
+  folder.Put(HostPathOf("C:\\PCB\\CONF1.LST"),
+             DirListFile({{"C:\\FILES\\ONE.TXT", "One"}, {"C:\\FILES\\MAIN.TXT", "Again"}}));
+  EXPECT_EQ(DirectoryListOfStoppedRun(folder),
+            DirectoryListLine("C:\\FILES\\MAIN.TXT", "MAIN", "MAIN BOARD") +
+                DirectoryListLine("C:\\FILES\\ONE.TXT", "ONE", "ONE") + kClosingLine);
+}
+
+// The order of the directory list follows the selection walk: items in their order, each
+// range ascending, bounds cut to the conferences that exist; repeated conferences add nothing.
+TEST(SelectionTest, DirectoryListFollowsTheSelectionWalk) {
+  struct Case {
+    std::string select;
+    std::vector<int> conferences;
+  };
+  const Case cases[] = {
+      {"7,1-3", {7, 1, 2, 3}},
+      {"1-5,3-4", {1, 2, 3, 4, 5}},
+      {"4,2,4,2", {4, 2}},
+      {"10-5", {}},
+      {",5", {5}},
+      {"5,", {5}},
+      {" 1 - 2", {1, 2}},
+      {"-2", {1, 2}},
+      {"6-20", {6, 7, 8}},
+      {"2.5-4", {3, 4}},
+      {"x,3", {3}},
+      {"", {}},
+      {"all", {1, 2, 3, 4, 5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.select + "]");
+    TempFolder folder;
+    Board board = StoppingBoard();
+    board.config.conf_select = c.select;
+    AddNumberedConferences(board, folder, 8);
+    board.Write(folder);
+    std::string expected;
+    for (int k : c.conferences) expected += NumberedLine(k);
+    EXPECT_EQ(DirectoryListOfStoppedRun(folder), expected + kClosingLine);
+  }
+}
+
+TEST(SelectionTest, HundredItemsFitAndAHundredAndFirstStopsTheRun) {
+  std::string hundred = "1";
+  for (int item = 2; item <= 100; ++item) hundred += ",1";
+  {
+    TempFolder folder;
+    Board board = StoppingBoard();
+    board.config.conf_select = hundred;
+    AddNumberedConferences(board, folder, 1);
+    board.Write(folder);
+    EXPECT_EQ(DirectoryListOfStoppedRun(folder), NumberedLine(1) + kClosingLine);
+  }
+  TempFolder folder;
+  Board board;
+  board.config.conf_select = hundred + ",1";
+  board.config.debug_switch = "DEBUG ON";
+  AddNumberedConferences(board, folder, 1);
+  board.Write(folder);
+  const RunResult run = RunListora(folder.path());
+  EXPECT_TRUE(IsErrorReport(run.out, 9)) << run.out;
+  EXPECT_EQ(run.exit_status, 1);
+  const std::vector<std::string> items(101, "1");
+  EXPECT_EQ(folder.Get("clist.$$$"), std::optional<std::string>(CrLf(items)));
+  std::vector<std::string> log = {"====== listora.cfg ======"};
+  for (const std::string& line : board.config.Lines()) log.push_back(line);
+  log.insert(log.end(), {"", "====== clist.$$$======"});
+  log.insert(log.end(), items.begin(), items.end());
+  EXPECT_EQ(folder.Get("debug.htm"), std::optional<std::string>(CrLf(log)));
+}
+
+// Once 2500 directories are stored, a new directory ends its conference's reading; later
+// conferences are still read, and nothing beyond the 2500th directory is kept.
+TEST(DirectoryListTest, FullTableDropsFurtherDirectories) {
+  TempFolder folder;
+  Board board = StoppingBoard();
+  board.conferences.push_back({"BIG", "C:\\PCB\\BIG.LST", ""});
+  board.conferences.push_back({"SECOND", "C:\\PCB\\SECOND.LST", ""});
+  board.conferences.push_back({"THIRD", "C:\\PCB\\THIRD.LST", ""});
+  board.Write(folder);
+  auto path = [](int k) { return "C:\\D\\" + std::to_string(10000 + k); };
+  std::vector<Directory> big;
+  std::string expected;
+  for (int k = 1; k <= 2499; ++k) {
+    big.push_back({path(k), "D"});
+    expected += DirectoryListLine(path(k), "D", "BIG");
+  }
+  expected += DirectoryListLine(path(2500), "LAST", "SECOND");
+  folder.Put(HostPathOf("C:\\PCB\\BIG.LST"), DirListFile(big));
+  folder.Put(HostPathOf("C:\\PCB\\SECOND.LST"), DirListFile({{path(1), "known"},
+                                                             {path(2500), "last"},
+                                                             {path(2501), "over"},
+                                                             {path(2), "known"},
+                                                             {path(2502), "over"}}));
+  folder.Put(HostPathOf("C:\\PCB\\THIRD.LST"),
+             DirListFile({{path(3), "known"}, {path(2503), "over"}}));
+  EXPECT_EQ(DirectoryListOfStoppedRun(folder), expected + kClosingLine);
+}
+
+// The whole log of a finished run with a list selection: the configuration copy (all its
+// lines), the selection list, the skip list, the groups, the board values, the number of
+// conferences, the directory list, one page line, the contents copy and the PCBOARD.DAT
+// summary, which holds nothing of the file but its line count and lines 31 and 94.
+TEST(DebugLogTest, WholeLogOfAListSelection) {
+  TempFolder folder;
+  Board board;
+  board.config.conf_select = "2, 1 - 1";
+  board.config.main_board = "yes";
+  board.config.html_dir = "C:\\web";
+  board.config.skip_file = "C:\\PCB\\SKIP.LST";
+  board.config.debug_switch = "debug on";
+  board.bbs_name = "  Spaced Board  ";
+  board.conferences = {{"MAIN BOARD", "C:\\PCB\\MAIN.LST", ""},
+                       {"First", "C:\\PCB\\CONF1.LST", ""},
+                       {"Second", "C:\\PCB\\CONF2.LST", " Conference"}};
+  board.Write(folder);
+  std::vector<std::string> config_lines = board.config.Lines();
+  config_lines.insert(config_lines.end(), {"EXTRA LINE 14", "  extra line 15"});
+  folder.Put("listora.cfg", CrLf(config_lines));
+  std::string pcboard_dat = PcboardDat(board.cnames, board.bbs_name);
+  pcboard_dat.resize(pcboard_dat.size() - 2);
+  folder.Put(HostPathOf("C:\\PCB\\PCBOARD.DAT"), pcboard_dat);
+  const std::vector<std::string> skip_lines = {"  c:\\files\\beta.txt  ", "C:\\FILES\\ ALPHA.TXT"};
+  folder.Put(HostPathOf("C:\\PCB\\SKIP.LST"), CrLf(skip_lines));
+  folder.Put(HostPathOf("C:\\PCB\\CONF2.LST"), DirListFile({{"C:\\FILES\\ALPHA.TXT", "Alpha"}}));
+  folder.Put(HostPathOf("C:\\PCB\\CONF1.LST"),
+             DirListFile({{"c:\\files\\beta.txt", "beta files"}, {"C:\\FILES\\ALPHA.TXT", "A"}}));
+  folder.Put(HostPathOf("C:\\FILES\\ALPHA.TXT"), "Some files\r\n");
+  folder.Put("clist.$$$", "STALE\r\n");
+  const auto board_files = BoardFiles(folder);
+
+  const RunResult run = RunListora(folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.out;
+  EXPECT_EQ(BoardFiles(folder), board_files);
+
+  std::vector<std::string> log = {"====== listora.cfg ======"};
+  log.insert(log.end(), config_lines.begin(), config_lines.end());
+  log.insert(log.end(), {"", "====== clist.$$$======", "2", " 1 - 1"});
+  log.insert(log.end(), {"", "====== skip directory contents ======"});
+  log.insert(log.end(), skip_lines.begin(), skip_lines.end());
+  log.insert(log.end(), {"", "====== Conference Groups ======", " 2 "});
+  log.insert(log.end(), {"", "====== PCBOARD DAT VARIABLES ======", "GenDir$= ",
+                         "BBSName$=   Spaced Board  ", "Cnames$= C:\\PCB\\CNAMES"});
+  log.insert(log.end(), {"", "====== Number of Conferences ======", "NumOfConferences=  2"});
+  log.insert(log.end(), {"", "====== dirlist.$$$ ======"});
+  const std::string directory_list =
+      DirectoryListLine("C:\\FILES\\ALPHA.TXT", "ALPHA", "Second Conference") +
+      DirectoryListLine("C:\\FILES\\BETA.TXT", "BETA FILES", "First") + kClosingLine;
+  const std::string contents = Padded("ALPHA", 69) + Padded("1", 10) + "SECOND CONFERENCE";
+  const std::string expected = CrLf(log) + directory_list +
+                               CrLf({"", "====== File text listings being processed ======",
+                                     "C:\\FILES\\ALPHA.TXT - C:\\WEB\\DERIR1.HTM", "",
+                                     "====== CONTENTS PAGE ======", contents, "",
+                                     "====== PCBOARD.DAT ======", "Lines in file: 94",
+                                     "Line 31: C:\\PCB\\CNAMES", "Line 94:   Spaced Board  "});
+  EXPECT_EQ(folder.Get("debug.htm"), std::optional<std::string>(expected));
+  EXPECT_FALSE(folder.Exists("clist.$$$"));
+  EXPECT_FALSE(folder.Exists("dirlist.$$$"));
+  EXPECT_FALSE(folder.Exists("contents.$$$"));
+}
+
+// With ALL the log has no copies of the inputs and starts with the groups section (0 ranges).
+// PCBOARD.DAT is read by the text-line rule: NUL bytes dropped, a bare line feed kept inside
+// its line, a Ctrl-Z ending the file, so the summary counts 110 of its 120 lines.
+TEST(DebugLogTest, WholeLogOfAll) {
+  TempFolder folder;
+  Board board;
+  board.config.debug_switch = "DEBUG ON";
+  board.config.skip_file = "C:\\PCB\\SKIP.LST";
+  board.pcboard_dat_lines = 120;
+  board.cnames_extra_bytes = board.record_size / 2;
+  AddNumberedConferences(board, folder, 3);
+  board.conferences[2].dir_list_path = "C:\\PCB\\MISSING.LST";
+  board.Write(folder);
+  folder.Put(HostPathOf("C:\\PCB\\SKIP.LST"), CrLf({"C:\\FILES\\DIR3.TXT"}));
+  std::string dat = PcboardDat("C:\\PCB\\CN\0AMES"s, "TEST\0 BO\nARD"s, 120);
+  dat.insert(dat.find("\r\n" + PcboardDatFiller(111) + "\r\n") + 2, "\x1A");
+  folder.Put(HostPathOf("C:\\PCB\\PCBOARD.DAT"), dat);
+
+  const RunResult run = RunListora(folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.out;
+  const std::string expected =
+      CrLf({"", "====== Conference Groups ======", " 0 ", "", "====== PCBOARD DAT VARIABLES ======",
+            "GenDir$= ", "BBSName$= TEST BO\nARD", "Cnames$= C:\\PCB\\CNAMES", "",
+            "====== Number of Conferences ======", "NumOfConferences=  3.5", "",
+            "====== dirlist.$$$ ======"}) +
+      NumberedLine(1) + NumberedLine(3) + kClosingLine +
+      CrLf({"", "====== File text listings being processed ======", "",
+            "====== CONTENTS PAGE ======", "", "====== PCBOARD.DAT ======", "Lines in file: 110",
+            "Line 31: C:\\PCB\\CNAMES", "Line 94: TEST BO\nARD"});
+  EXPECT_EQ(folder.Get("debug.htm"), std::optional<std::string>(expected));
+  EXPECT_FALSE(folder.Exists("dirlist.$$$"));
+}
+
+// A stopped run leaves the log as far as it got: stopped in the conference stage; stopped by
+// the missing skip list while copying it (list selection), after its heading; stopped by it
+// at the first
+// directory line of the conversion stage (ALL), after the conversion heading.
+TEST(DebugLogTest, StoppedRunLeavesThePartialLog) {
+  const std::vector<std::string> board_section = {"",
+                                                  "====== Conference Groups ======",
+                                                  " 0 ",
+                                                  "",
+                                                  "====== PCBOARD DAT VARIABLES ======",
+                                                  "GenDir$= ",
+                                                  "BBSName$= TEST BOARD",
+                                                  "Cnames$= C:\\PCB\\CNAMES"};
+  struct Case {
+    const char* name;
+    std::string select;
+    bool skip_file_missing;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"CNAMES.ADD missing", "ALL", false, "CNAMES.ADD file not found"},
+      {"skip list missing, list selection", "1", true, "SKIP DIRECTORY file not found"},
+      {"skip list missing, ALL", "ALL", true, "SKIP DIRECTORY file not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Board board;
+    board.config.debug_switch = "DEBUG ON";
+    board.config.conf_select = c.select;
+    if (c.skip_file_missing) board.config.skip_file = kMissingSkipFile;
+    AddNumberedConferences(board, folder, 1);
+    board.Write(folder);
+    if (!c.skip_file_missing)
+      fs::remove(fs::path(folder.path()) / HostPathOf("C:\\PCB\\CNAMES.ADD"));
+    const RunResult run = RunListora(folder.path());
+    EXPECT_EQ(run.out, c.message + "\n");
+    EXPECT_EQ(run.exit_status, 1);
+    std::string expected;
+    if (c.select != "ALL") {
+      std::vector<std::string> log = {"====== listora.cfg ======"};
+      for (const std::string& line : board.config.Lines()) log.push_back(line);
+      // The skip list's heading is written before the list is opened.
+      log.insert(log.end(), {"", "====== clist.$$$======", c.select, "",
+                             "====== skip directory contents ======"});
+      expected = CrLf(log);
+    } else if (c.skip_file_missing) {
+      expected = CrLf(board_section) +
+                 CrLf({"", "====== Number of Conferences ======", "NumOfConferences=  1", "",
+                       "====== dirlist.$$$ ======"}) +
+                 NumberedLine(1) + kClosingLine +
+                 CrLf({"", "====== File text listings being processed ======"});
+    } else {
+      expected = CrLf(board_section);
+    }
+    EXPECT_EQ(folder.Get("debug.htm"), std::optional<std::string>(expected));
+  }
+}
+
+}  // namespace
+}  // namespace listora_test
