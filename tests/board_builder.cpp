@@ -170,7 +170,8 @@ void Board::Write(const TempFolder& folder) const {
   folder.Put("listora.cfg", ConfigFile(config));
   folder.Put("listora.drv", DriveMapFile({{'C', std::string(kDriveCFolder)}}));
   folder.Put(HostPathOf("C:\\PCB\\PCBOARD.DAT"), PcboardDat(cnames, bbs_name, pcboard_dat_lines));
-  folder.Put(HostPathOf("C:\\PCB\\CNAMES.@@@"), CnamesFile(record_size, conferences, cnames_extra_bytes));
+  folder.Put(HostPathOf("C:\\PCB\\CNAMES.@@@"),
+             CnamesFile(record_size, conferences, cnames_extra_bytes));
   folder.Put(HostPathOf("C:\\PCB\\CNAMES.ADD"), CnamesAddFile(conferences));
   folder.Put(HostPathOf("C:\\PCB\\FILES.IDX"), index);
   folder.MakeFolder(HostPathOf("C:\\WEB"));

@@ -74,6 +74,15 @@ TEST(ConfigFileTest, ConfigWithTooFewLinesGivesTheReportForError62) {
   }
 }
 
+TEST(ConfigFileTest, ConfigThatIsAFolderGivesTheReportForError75) {
+  TempFolder folder;
+  folder.MakeFolder("listora.cfg");
+  const RunResult run = RunListora(folder.path());
+  EXPECT_TRUE(IsErrorReport(run.out, 75)) << run.out;
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(folder.Files().empty());
+}
+
 TEST(ConfigFileTest, LastLineNeedsNoLineEnd) {
   TempFolder folder;
   Board board;
@@ -218,14 +227,25 @@ TEST(DriveMapTest, BadLineStopsTheRunNamingItsNumber) {
   }
 }
 
-TEST(DriveMapTest, DriveTheMapDoesNotNameIsAMissingFolder) {
-  TempFolder folder;
-  Board board;
-  board.config.pcb_dir = "D:\\PCB";
-  board.Write(folder);
-  const RunResult run = RunListora(folder.path());
-  EXPECT_TRUE(IsErrorReport(run.out, 76)) << run.out;
-  EXPECT_EQ(run.exit_status, 1);
+// A drive the map does not name stands for no folder, and a mapped folder that does not
+// exist is missing too: PCBOARD.DAT's folder is then missing (76).
+TEST(DriveMapTest, UnmappedDriveOrMissingHostFolderIsAMissingFolder) {
+  struct Case {
+    std::string map;
+    std::string pcb_dir;
+  };
+  const Case cases[] = {{"C: drive_c\n", "D:\\PCB"}, {"C: nowhere\n", "C:\\PCB"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map + c.pcb_dir);
+    TempFolder folder;
+    Board board;
+    board.config.pcb_dir = c.pcb_dir;
+    board.Write(folder);
+    folder.Put("listora.drv", c.map);
+    const RunResult run = RunListora(folder.path());
+    EXPECT_TRUE(IsErrorReport(run.out, 76)) << run.out;
+    EXPECT_EQ(run.exit_status, 1);
+  }
 }
 
 // Without "listora.drv" every drive stands for the host root; a path without a drive is

@@ -90,23 +90,27 @@ std::map<std::string, std::string> BoardFiles(const TempFolder& folder) {
 
 TEST(BoardFilesTest, MissingFileShowsItsMessageAndCreatesNothing) {
   struct Case {
-    const char* dos_path;
+    const char* dos_path;  // the file removed, or none
     const char* message;
+    std::string cnames = "C:\\PCB\\CNAMES";
   };
   const Case cases[] = {
       {"C:\\PCB\\PCBOARD.DAT", "PCB.DAT file not found"},
       {"C:\\PCB\\FILES.IDX", "BBS INDEX file not found"},
       {"C:\\PCB\\CNAMES.@@@", "CNAMES.@@@ file not found"},
       {"C:\\PCB\\CNAMES.ADD", "CNAMES.ADD file not found"},
+      // Line 31 is used as read: its trailing blank stays in the name.
+      {nullptr, "CNAMES.@@@ file not found", "C:\\PCB\\CNAMES "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     TempFolder folder;
     Board board;
     board.config.conf_select = "1";
+    board.cnames = c.cnames;
     AddNumberedConferences(board, folder, 1);
     board.Write(folder);
-    fs::remove(fs::path(folder.path()) / HostPathOf(c.dos_path));
+    if (c.dos_path != nullptr) fs::remove(fs::path(folder.path()) / HostPathOf(c.dos_path));
     const std::vector<std::string> before = folder.Files();
     const RunResult run = RunListora(folder.path());
     EXPECT_EQ(run.out, std::string(c.message) + "\n");
@@ -140,6 +144,8 @@ TEST(BoardFilesTest, NumberedFailuresStopTheRun) {
          folder.Put(HostPathOf("C:\\PCB\\PCBOARD.DAT"), dat);
        },
        stale},
+      {"IndexFile empty", 64, [](Board& board, const TempFolder&) { board.config.index_file = ""; },
+       stale},
       {"IndexFile names a folder", 75,
        [](Board& board, const TempFolder&) { board.config.index_file = "C:\\PCB"; }, stale},
       {"Cnames in a missing folder", 76,
@@ -157,6 +163,8 @@ TEST(BoardFilesTest, NumberedFailuresStopTheRun) {
       {"empty CNAMES.@@@ reads as a record size of 0", 11,
        [](Board&, const TempFolder& folder) { folder.Put(HostPathOf("C:\\PCB\\CNAMES.@@@"), ""); },
        ""},
+      {"record size 31: conference 1's path before the file", 63,
+       [](Board& board, const TempFolder&) { board.record_size = 31; }, ""},
       {"record size 63 with the main board", 63,
        [](Board& board, const TempFolder&) {
          board.record_size = 63;
@@ -222,6 +230,28 @@ TEST(ConferenceScreenTest, FinishedRunShowsTheLastConferenceScreen) {
          board.conferences.push_back({"AB\rCD", "C:\\PCB\\ONE.LST", ""});
        },
        {"Working on Conference Number : CDof 1.", "Processing Conference :", " File Directory :"}},
+      {"name reaching past column 80 goes on in the next row",
+       [](Board& board) {
+         board.conferences.push_back(
+             {"ABCDEFGHIJKLMN", "C:\\PCB\\ONE.LST", std::string(42, 'x') + "12345"});
+       },
+       {"Working on Conference Number :  1       of 1.",
+        "Processing Conference : ABCDEFGHIJKLMN" + std::string(42, 'x'), "12345",
+        " File Directory : C:\\PCB\\ONE.LST"}},
+      {"name filling column 80 exactly takes no empty row",
+       [](Board& board) {
+         board.conferences.push_back({"ABCDEFGHIJKLMN", "C:\\PCB\\ONE.LST", std::string(42, 'x')});
+       },
+       {"Working on Conference Number :  1       of 1.",
+        "Processing Conference : ABCDEFGHIJKLMN" + std::string(42, 'x'),
+        " File Directory : C:\\PCB\\ONE.LST"}},
+      {"bytes of the name shown as their code page 437 glyphs",
+       [](Board& board) {
+         board.conferences.push_back({"Caf\x82\x01\x0A\x7F\xDB", "C:\\PCB\\ONE.LST", ""});
+       },
+       {"Working on Conference Number :  1       of 1.",
+        "Processing Conference : Caf\u00E9\u263A\u25D9\u2302\u2588",
+        " File Directory : C:\\PCB\\ONE.LST"}},
       {"three-digit conference number",
        [](Board& board) {
          board.conferences.resize(124, ConferenceRecord{"NO LIST", "", ""});
@@ -266,7 +296,7 @@ TEST(DirectoryListTest, RecordRulesAndConferenceFailures) {
       {"Five", "D:\\CONF5.LST", ""},
       {"Six", "C:\\PCB", ""},
       {"Seven", "C:\\PCB\\CONF7.LST", ""},
-      {"Eight", "C:\\PCB\\CONF8.LST", "UNREAD"},
+      {"Eight  ", "C:\\PCB\\CONF8.LST", "UNREAD"},
       {"Nine", "CONF9.LST", ""},
       {"Ten", " C:\\PCB\\CONF10.LST", ""},
   };
@@ -299,7 +329,7 @@ TEST(DirectoryListTest, RecordRulesAndConferenceFailures) {
                 DirectoryListLine(std::string("C:\\FILES\\NUL.TXT") + std::string(14, '\0'),
                                   "NUL PADDED", full_name) +
                 DirectoryListLine("C:\\FILES\\TWO.TXT", "TWO", "Two") +
-                DirectoryListLine("C:\\FILES\\EIGHT.TXT", "EIGHT", "Eight") + kClosingLine);
+                DirectoryListLine("C:\\FILES\\EIGHT.TXT", "EIGHT", "Eight  ") + kClosingLine);
 }
 
 TEST(DirectoryListTest, MainBoardComesFirstWithItsOwnNameOnly) {
