@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""`cmake --install` into a fresh prefix puts the program, its man page and the README where
+a Linux tool's belong, and the installed program and man page work."""
+
+import filecmp
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source folder free of __pycache__
+import script_support as support  # noqa: E402
+
+
+class InstallTest(unittest.TestCase):
+    def setUp(self):
+        self.prefix = tempfile.mkdtemp(prefix="listora-install-")
+        self.addCleanup(shutil.rmtree, self.prefix, True)
+        subprocess.run([support.ARGUMENTS.cmake, "--install", support.ARGUMENTS.build_dir,
+                        "--prefix", self.prefix], check=True, capture_output=True, timeout=120)
+
+    def installed(self, relative):
+        return os.path.join(self.prefix, relative)
+
+    def test_files_in_place(self):
+        source = support.ARGUMENTS.source_dir
+        self.assertTrue(os.access(self.installed("bin/listora"), os.X_OK))
+        self.assertTrue(filecmp.cmp(self.installed("share/man/man1/listora.1"),
+                                    os.path.join(source, "doc", "listora.1"), shallow=False))
+        self.assertTrue(filecmp.cmp(self.installed("share/doc/listora/README.md"),
+                                    os.path.join(source, "README.md"), shallow=False))
+
+    def test_installed_program_answers_help_and_version(self):
+        for argument, wanted in (("--help", "listora(1)"), ("--version", "2.0")):
+            with self.subTest(argument):
+                result = subprocess.run([self.installed("bin/listora"), argument],
+                                        capture_output=True, text=True, timeout=60,
+                                        cwd=self.prefix, stdin=subprocess.DEVNULL)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertIn(wanted, result.stdout)
+
+    def test_man_page_formats_without_warnings(self):
+        groff = support.require_tool("groff", "LISTORA_GROFF", ["groff"])
+        result = subprocess.run([groff, "-man", "-Tutf8", "-ww", "-z",
+                                 self.installed("share/man/man1/listora.1")],
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+
+if __name__ == "__main__":
+    support.main()

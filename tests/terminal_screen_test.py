@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Runs listora in a real terminal (an 80x25 tmux pane) on the sample board and on boards
+that stop with a report, and compares the pane, text and colours, with the screen that the
+run must leave. Also checks that with standard output not a terminal the same screen comes
+out as plain text, without a single control sequence."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source folder free of __pycache__
+import script_support as support  # noqa: E402
+
+# Keeps the pane open after the program ends without writing anything into it (tmux's own
+# remain-on-exit would print a notice and scroll the screen), and records the exit status.
+PANE_COMMAND = '"$1"; echo $? > "$2.part"; mv "$2.part" "$2"; exec sleep 3600'
+
+TMUX_CONFIG = "set -g status off\n"
+
+# DOS colour of each ANSI colour number 0-7 (ANSI counts red as 1, DOS blue as 1).
+DOS_COLOUR_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+
+SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+OTHER_ESCAPE = re.compile(r"\x1b(\[[0-9;:?]*[@-~]|\][^\x07\x1b]*(\x07|\x1b\\))")
+
+
+def dos_colour(ansi):
+    if ansi is None or ansi > 15:
+        return ansi
+    return DOS_COLOUR_OF_ANSI[ansi & 7] + (ansi & 8)
+
+
+def cells_with_colours(captured):
+    """Parses `capture-pane -e` output into rows of (character, foreground, background);
+    colours are DOS colour numbers 0-15, or None for the terminal's default. Attributes carry across rows, as
+    tmux writes only their changes."""
+    foreground, background, bold = None, None, False
+    rows = []
+    for line in captured.split("\n")[:support.ROWS]:
+        row = []
+        position = 0
+        while position < len(line):
+            match = SGR.match(line, position)
+            if match:
+                codes = [int(code) if code else 0 for code in re.split("[;:]", match.group(1))]
+                index = 0
+                while index < len(codes):
+                    code = codes[index]
+                    if code == 0:
+                        foreground, background, bold = None, None, False
+                    elif code == 1:
+                        bold = True
+                    elif code == 22:
+                        bold = False
+                    elif 30 <= code <= 37:
+                        foreground = code - 30
+                    elif 90 <= code <= 97:
+                        foreground = code - 90 + 8
+                    elif code == 39:
+                        foreground = None
+                    elif 40 <= code <= 47:
+                        background = code - 40
+                    elif 100 <= code <= 107:
+                        background = code - 100 + 8
+                    elif code == 49:
+                        background = None
+                    elif code in (38, 48) and index + 2 < len(codes) and codes[index + 1] == 5:
+                        if code == 38:
+                            foreground = codes[index + 2]
+                        else:
+                            background = codes[index + 2]
+                        index += 2
+                    index += 1
+                position = match.end()
+                continue
+            other = OTHER_ESCAPE.match(line, position)
+            if other:
+                position = other.end()
+                continue
+            shown = foreground
+            if bold and shown is not None and shown < 8:
+                shown += 8
+            row.append((line[position], dos_colour(shown), dos_colour(background)))
+            position += 1
+        rows.append(row)
+    return rows
+
+
+class TmuxPane:
+    """One private tmux server with one 80x25 pane running listora in `folder`."""
+
+    def __init__(self, tmux, folder):
+        self.tmux = tmux
+        self.work = tempfile.mkdtemp(prefix="listora-tmux-")
+        self.socket = os.path.join(self.work, "socket")
+        self.status_file = os.path.join(self.work, "status")
+        config = os.path.join(self.work, "tmux.conf")
+        with open(config, "w") as out:
+            out.write(TMUX_CONFIG)
+        self.command("-f", config, "new-session", "-d", "-s", "run", "-x", "80", "-y", "25",
+                     "-c", folder, "sh", "-c", PANE_COMMAND, "listora-pane",
+                     support.ARGUMENTS.binary, self.status_file)
+
+    def command(self, *arguments):
+        return subprocess.run([self.tmux, "-S", self.socket, *arguments], check=True,
+                              capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                              timeout=60).stdout
+
+    def wait_for_exit_status(self):
+        deadline = time.monotonic() + 120  # a guard against a hanging run, not a measurement
+        while not os.path.exists(self.status_file):
+            if time.monotonic() > deadline:
+                raise AssertionError("listora did not end in the tmux pane")
+            time.sleep(0.05)
+        with open(self.status_file) as status:
+            return int(status.read())
+
+    def size(self):
+        return self.command("display-message", "-p", "-t", "run",
+                            "#{pane_width}x#{pane_height}").strip()
+
+    def capture(self, with_colours):
+        options = ["-e"] if with_colours else []
+        return self.command("capture-pane", "-p", "-t", "run", *options)
+
+    def close(self):
+        subprocess.run([self.tmux, "-S", self.socket, "kill-server"], capture_output=True,
+                       stdin=subprocess.DEVNULL, timeout=60)
+        for name in os.listdir(self.work):
+            os.remove(os.path.join(self.work, name))
+        os.rmdir(self.work)
+
+
+def shorten_pcboard_dat(board):
+    """PCBOARD.DAT cut to 93 lines: the board name on line 94 is missing (error 62)."""
+    lines = board.read("board", "PCB", "PCBOARD.DAT").split(b"\r\n")
+    board.write("board/PCB/PCBOARD.DAT", b"\r\n".join(lines[:93]) + b"\r\n")
+
+
+def break_drive_map(board):
+    board.write("listora.drv", board.read("listora.drv") + b"W web\n")
+
+
+def remove_config(board):
+    os.remove(board.path("listora.cfg"))
+
+
+FAILURE_POINT = re.compile(r"Error in Line Number : (\d+)$")
+
+
+def expected_screen(case, rows):
+    """The screen of `case`; an error report takes its failure point from the screen, whose
+    value is the program's own, once its shape is checked."""
+    if case == "sample board":
+        return support.sample_final_screen()
+    if case == "PCBOARD.DAT of 93 lines":
+        match = FAILURE_POINT.match(rows[1] if len(rows) > 1 else "")
+        if not match:
+            raise AssertionError(f"row 2 is not a failure point line: {rows[1:2]}")
+        return support.error_report_screen(62, match.group(1))
+    if case == "bad drive map line":
+        return support.message_screen("LISTORA Drive map error in listora.drv line 5")
+    return support.message_screen("LISTORA Config file not found")
+
+
+# (case, how the sample board is spoilt, exit status)
+CASES = [
+    ("sample board", None, 0),
+    ("PCBOARD.DAT of 93 lines", shorten_pcboard_dat, 1),
+    ("bad drive map line", break_drive_map, 1),
+    ("no listora.cfg", remove_config, 1),
+]
+
+
+class TerminalScreenTest(unittest.TestCase):
+    def board_for(self, spoil):
+        board = support.SampleBoard()
+        self.addCleanup(board.remove)
+        if spoil:
+            spoil(board)
+        return board
+
+    def test_screen_in_an_80x25_terminal(self):
+        tmux = support.require_tool("tmux", "LISTORA_TMUX", ["tmux"])
+        for case, spoil, exit_status in CASES:
+            with self.subTest(case):
+                board = self.board_for(spoil)
+                pane = TmuxPane(tmux, board.folder)
+                self.addCleanup(pane.close)
+                self.assertEqual(pane.size(), "80x25")
+                self.assertEqual(pane.wait_for_exit_status(), exit_status)
+                rows = [row.rstrip() for row in pane.capture(False).split("\n")[:support.ROWS]]
+                expected = expected_screen(case, rows)
+                self.assertEqual(rows, expected.rows())
+                coloured = cells_with_colours(pane.capture(True))
+                wrong = []
+                for row, column, colour in expected.colours():
+                    cell = coloured[row - 1][column - 1] if column <= len(coloured[row - 1]) else None
+                    if cell is None or cell[1] != colour:
+                        wrong.append((row, column, colour, cell))
+                self.assertEqual(wrong, [], "(row, column, colour wanted, cell found)")
+                backgrounds = {cell[2] for row in coloured for cell in row}
+                self.assertLessEqual(backgrounds, {0, None}, "every cell on black")
+
+    def test_screen_as_plain_text_when_output_is_not_a_terminal(self):
+        for case, spoil, exit_status in CASES:
+            with self.subTest(case):
+                board = self.board_for(spoil)
+                result = board.run()
+                self.assertEqual(result.returncode, exit_status)
+                control = sorted({byte for byte in result.stdout if byte < 32 and byte != 10}
+                                 | ({0x7F} & set(result.stdout)))
+                self.assertEqual(control, [], "control bytes on standard output")
+                text = result.stdout.decode("utf-8")
+                expected = expected_screen(case, text.split("\n"))
+                self.assertEqual(text, expected.plain_text())
+                self.assertEqual(result.stderr, b"")
+
+
+if __name__ == "__main__":
+    support.main()
