@@ -38,12 +38,14 @@ std::string DosPathOfHost(const std::string& host) {
   return dos;
 }
 
+// "listora.cfg" is read before "listora.drv", so a bad drive map does not show here.
 TEST(ConfigFileTest, MissingConfigShowsItsMessageAndCreatesNothing) {
   TempFolder folder;
+  folder.Put("listora.drv", "bad line\n");
   const RunResult run = RunListora(folder.path());
   EXPECT_EQ(run.out, "LISTORA Config file not found\n");
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_TRUE(folder.Files().empty());
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"listora.drv"});
 }
 
 TEST(ConfigFileTest, ConfigWithTooFewLinesGivesTheReportForError62) {
@@ -66,6 +68,7 @@ TEST(ConfigFileTest, ConfigWithTooFewLinesGivesTheReportForError62) {
     board.config.debug_switch = "DEBUG ON";
     board.Write(folder);
     folder.Put("listora.cfg", c.bytes);
+    folder.Put("listora.drv", "bad line\n");
     const auto before = Snapshot(folder);
     const RunResult run = RunListora(folder.path());
     EXPECT_TRUE(IsErrorReport(run.out, 62)) << run.out;
@@ -188,14 +191,33 @@ TEST(DriveMapTest, AcceptedMapFormsFindTheBoard) {
   }
 }
 
+// An absolute host folder, with a blank inside its name.
 TEST(DriveMapTest, AbsoluteHostFolder) {
   TempFolder folder;
   Board board;
   board.Write(folder);
-  folder.Put("listora.drv", "C: " + folder.path() + "/" + std::string(kDriveCFolder) + "\n");
+  fs::rename(fs::path(folder.path()) / kDriveCFolder, fs::path(folder.path()) / "drive c");
+  folder.Put("listora.drv", "C: " + folder.path() + "/drive c \n");
   const RunResult run = RunListora(folder.path());
   EXPECT_EQ(run.out, StartUpScreen());
   EXPECT_EQ(run.exit_status, 0);
+}
+
+// Forms of a DOS path on a mapped drive: with or without a separator after the colon,
+// either separator, empty components dropped, "." and ".." in their host meaning.
+TEST(DriveMapTest, DosPathForms) {
+  for (const std::string pcb_dir :
+       {"C:PCB", "C:\\PCB\\", "C:/PCB", "c:\\\\PCB", "C:\\.\\PCB", "C:\\FILES\\..\\PCB"}) {
+    SCOPED_TRACE(pcb_dir);
+    TempFolder folder;
+    Board board;
+    board.config.pcb_dir = pcb_dir;
+    board.Write(folder);
+    folder.MakeFolder(HostPathOf("C:\\FILES"));
+    const RunResult run = RunListora(folder.path());
+    EXPECT_EQ(run.out, StartUpScreen());
+    EXPECT_EQ(run.exit_status, 0);
+  }
 }
 
 TEST(DriveMapTest, BadLineStopsTheRunNamingItsNumber) {
@@ -228,13 +250,15 @@ TEST(DriveMapTest, BadLineStopsTheRunNamingItsNumber) {
 }
 
 // A drive the map does not name stands for no folder, and a mapped folder that does not
-// exist is missing too: PCBOARD.DAT's folder is then missing (76).
+// exist is missing too (the host folder is used as written, never matched in another letter
+// case): PCBOARD.DAT's folder is then missing (76).
 TEST(DriveMapTest, UnmappedDriveOrMissingHostFolderIsAMissingFolder) {
   struct Case {
     std::string map;
     std::string pcb_dir;
   };
-  const Case cases[] = {{"C: drive_c\n", "D:\\PCB"}, {"C: nowhere\n", "C:\\PCB"}};
+  const Case cases[] = {
+      {"C: drive_c\n", "D:\\PCB"}, {"C: nowhere\n", "C:\\PCB"}, {"C: DRIVE_C\n", "C:\\PCB"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.map + c.pcb_dir);
     TempFolder folder;

@@ -279,9 +279,10 @@ TEST(ConferenceScreenTest, FinishedRunShowsTheLastConferenceScreen) {
 
 // The conference list and the directory list over every record rule: trimming and
 // upper-casing, blank paths, duplicates within and across conferences, a 30-character path,
-// an empty description, NUL padding kept, an incomplete last record, the conference name with
-// its continuation, and conferences whose directory-list file fails, which are passed over
-// (missing file or folder, unmapped drive, a folder, a path with a leading blank: only
+// an empty description, NUL padding kept (a path padded with NUL bytes differs from the same
+// path padded with blanks), bytes above 127 never upper-cased, an incomplete last record, the
+// conference name with its continuation, and conferences whose directory-list file fails, which are
+// passed over (missing file or folder, unmapped drive, a folder, a path with a leading blank: only
 // trailing blanks are removed from the path field).
 TEST(DirectoryListTest, RecordRulesAndConferenceFailures) {
   TempFolder folder;
@@ -314,9 +315,12 @@ TEST(DirectoryListTest, RecordRulesAndConferenceFailures) {
                           {"C:\\FILES\\ONE.TXT", "dup within"},
                           {"c:\\files\\abcdefghijklmnopqrs.t", ""}}) +
                  nul_padded);
-  folder.Put(
-      HostPathOf("C:\\PCB\\CONF2.LST"),
-      DirListFile({{"C:\\FILES\\TWO.TXT", "Two"}, {"c:\\files\\one.txt", "other"}}) + "C:\\JUNK");
+  folder.Put(HostPathOf("C:\\PCB\\CONF2.LST"), DirListFile({{"C:\\FILES\\TWO.TXT", "Two"},
+                                                            {"c:\\files\\one.txt", "other"},
+                                                            {"C:\\FILES\\NUL.TXT", "blank padded"},
+                                                            {"C:\\FILES\\\x84.TXT", "small"},
+                                                            {"C:\\FILES\\\x8E.TXT", "capital"}}) +
+                                                   "C:\\JUNK");
   folder.Put(HostPathOf("C:\\PCB\\CONF7.LST"), "");
   folder.Put(HostPathOf("C:\\PCB\\CONF8.LST"), DirListFile({{"C:\\FILES\\EIGHT.TXT", "eight"}}));
   folder.Put("conf9.lst", DirListFile({{"C:\\FILES\\NINE.TXT", "Nine"}}));
@@ -329,6 +333,9 @@ TEST(DirectoryListTest, RecordRulesAndConferenceFailures) {
                 DirectoryListLine(std::string("C:\\FILES\\NUL.TXT") + std::string(14, '\0'),
                                   "NUL PADDED", full_name) +
                 DirectoryListLine("C:\\FILES\\TWO.TXT", "TWO", "Two") +
+                DirectoryListLine("C:\\FILES\\NUL.TXT", "BLANK PADDED", "Two") +
+                DirectoryListLine("C:\\FILES\\\x84.TXT", "SMALL", "Two") +
+                DirectoryListLine("C:\\FILES\\\x8E.TXT", "CAPITAL", "Two") +
                 DirectoryListLine("C:\\FILES\\EIGHT.TXT", "EIGHT", "Eight  ") + kClosingLine);
 }
 
@@ -367,6 +374,12 @@ TEST(SelectionTest, DirectoryListFollowsTheSelectionWalk) {
       {"6-20", {6, 7, 8}},
       {"2.5-4", {3, 4}},
       {"x,3", {3}},
+      {"ALL ", {}},
+      {"0-2", {1, 2}},
+      {"0.7e1,3d0", {7, 3}},
+      {" 2 ,\t4\t", {2, 4}},
+      {"1-3-5", {1, 2, 3}},
+      {"+6-+7", {6, 7}},
       {"", {}},
       {"all", {1, 2, 3, 4, 5, 6, 7, 8}},
   };
