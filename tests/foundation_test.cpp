@@ -358,6 +358,31 @@ TEST(OwnFilesTest, NamesAreMatchedWithoutRegardToCase) {
   EXPECT_EQ(folder.Get("DEBUG.HTM").value_or("").substr(0, 27), "====== listora.cfg ======\r\n");
 }
 
+// SkipFile NONE in any letter case means no skip list; with a blank after it, it is the name
+// of a skip list, which does not exist, and the run stops at the first directory line.
+TEST(SkipFileTest, NoneInAnyCaseMeansNoSkipList) {
+  struct Case {
+    std::string line;
+    bool stops;
+  };
+  const Case cases[] = {{"NONE", false}, {"none", false}, {"NoNe", false}, {"NONE ", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.line + "]");
+    TempFolder folder;
+    Board board;
+    board.config.skip_file = c.line;
+    board.Write(folder);
+    const RunResult run = RunListora(folder.path());
+    if (c.stops) {
+      EXPECT_EQ(run.out, "SKIP DIRECTORY file not found\n");
+      EXPECT_EQ(run.exit_status, 1);
+    } else {
+      EXPECT_EQ(run.out, StartUpScreen());
+      EXPECT_EQ(run.exit_status, 0);
+    }
+  }
+}
+
 // The running conference number is written over the previous one at row 12, column 41, as a
 // number item; a shorter number leaves the end of a longer one visible.
 TEST(ScreenTest, ConferenceNumbersOverwriteEachOther) {

@@ -482,6 +482,8 @@ TEST(DebugLogTest, WholeLogOfAListSelection) {
   folder.Put(HostPathOf("C:\\PCB\\CONF1.LST"),
              DirListFile({{"c:\\files\\beta.txt", "beta files"}, {"C:\\FILES\\ALPHA.TXT", "A"}}));
   folder.Put(HostPathOf("C:\\FILES\\ALPHA.TXT"), "Some files\r\n");
+  // BETA has a text too: only the skip list keeps it from getting a page.
+  folder.Put(HostPathOf("C:\\FILES\\BETA.TXT"), "More files\r\n");
   folder.Put("clist.$$$", "STALE\r\n");
   const auto board_files = BoardFiles(folder);
 
@@ -529,6 +531,7 @@ TEST(DebugLogTest, WholeLogOfAll) {
   board.conferences[2].dir_list_path = "C:\\PCB\\MISSING.LST";
   board.Write(folder);
   folder.Put(HostPathOf("C:\\PCB\\SKIP.LST"), CrLf({"C:\\FILES\\DIR3.TXT"}));
+  folder.Put(HostPathOf("C:\\FILES\\DIR3.TXT"), "Skipped\r\n");
   std::string dat = PcboardDat("C:\\PCB\\CN\0AMES"s, "TEST\0 BO\nARD"s, 120);
   dat.insert(dat.find("\r\n" + PcboardDatFiller(111) + "\r\n") + 2, "\x1A");
   folder.Put(HostPathOf("C:\\PCB\\PCBOARD.DAT"), dat);
