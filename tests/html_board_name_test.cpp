@@ -43,6 +43,9 @@ struct HeadingCase {
   std::string escaped_name;
 };
 
+// Test names show the length of the board name, not the bytes of the case.
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.bbs_name.size() << " characters"; }
+
 class BoardNameHeadingTest : public testing::TestWithParam<HeadingCase> {};
 
 TEST_P(BoardNameHeadingTest, CentresTheNameOnPagesAndIndex) {
@@ -83,6 +86,8 @@ struct LongIndexTitleCase {
   size_t length;
   std::string page_name_line;
 };
+
+void PrintTo(const LongIndexTitleCase& c, std::ostream* os) { *os << c.length << " characters"; }
 
 class LongIndexTitleTest : public testing::TestWithParam<LongIndexTitleCase> {};
 

@@ -310,6 +310,8 @@ struct StopCase {
   int error_number;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.label; }
+
 class StoppedRunTest : public testing::TestWithParam<StopCase> {};
 
 // Failures around the pages stop the run before any page file holds a line.
