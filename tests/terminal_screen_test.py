@@ -149,6 +149,34 @@ def remove_config(board):
     os.remove(board.path("listora.cfg"))
 
 
+def select_only_conference_without_files(board):
+    """Only conference 5, which has no directory-list path, and no main board: no conference
+    screen follows the start-up screen and its conference number."""
+    board.set_config_line(11, "NO")
+    board.set_config_line(12, "5")
+
+
+LONG_FOLDER = "D" * 70
+
+
+def use_long_html_folder(board):
+    """HtmlDir of 570 characters: the page file name fills rows 18 to 25, and its line end
+    scrolls the screen up by one row."""
+    os.makedirs(board.path("web", *[LONG_FOLDER] * 8))
+    board.set_config_line(3, "W:" + ("\\" + LONG_FOLDER) * 8)
+
+
+def scrolled_page_screen():
+    name = "W:" + ("\\" + LONG_FOLDER) * 8 + "\\DERIR12.HTM"
+    screen = (support.Screen()
+              .put(11, 1, "Converting the following Directory List : ", support.LIGHT_GREEN)
+              .put(13, 1, r"C:\PCB\FILES\MUSIC.TXT", support.YELLOW)
+              .put(15, 1, "To :", support.LIGHT_GREEN))
+    for row, start in enumerate(range(0, len(name), support.COLUMNS), 17):
+        screen.put(row, 1, name[start:start + support.COLUMNS], support.YELLOW)
+    return screen
+
+
 FAILURE_POINT = re.compile(r"Error in Line Number : (\d+)$")
 
 
@@ -162,6 +190,12 @@ def expected_screen(case, rows):
         if not match:
             raise AssertionError(f"row 2 is not a failure point line: {rows[1:2]}")
         return support.error_report_screen(62, match.group(1))
+    if case == "start-up screen and conference number":
+        return (support.banner(support.Screen())
+                .put(12, 1, "Setting up LISTORA, please wait.......", support.LIGHT_CYAN)
+                .put(12, 41, " 5 ", support.LIGHT_GREY))
+    if case == "page name that scrolls the screen":
+        return scrolled_page_screen()
     if case == "bad drive map line":
         return support.message_screen("LISTORA Drive map error in listora.drv line 5")
     return support.message_screen("LISTORA Config file not found")
@@ -170,6 +204,8 @@ def expected_screen(case, rows):
 # (case, how the sample board is spoilt, exit status)
 CASES = [
     ("sample board", None, 0),
+    ("start-up screen and conference number", select_only_conference_without_files, 0),
+    ("page name that scrolls the screen", use_long_html_folder, 0),
     ("PCBOARD.DAT of 93 lines", shorten_pcboard_dat, 1),
     ("bad drive map line", break_drive_map, 1),
     ("no listora.cfg", remove_config, 1),
