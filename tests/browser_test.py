@@ -275,7 +275,7 @@ class BrowserTest(unittest.TestCase):
         self.assertLessEqual(set(index["tags"]), INDEX_TAGS)
         self.browser.screenshot(os.path.join(self.shots, "index.png"))
 
-    def check_page(self, page, description, name, public):
+    def check_page(self, description, name, public):
         content = self.browser.content(PAGE_CONTENT)
         self.assertEqual(content["title"], "")
         self.assertEqual(content["background"], "#FFFF00")
@@ -301,7 +301,7 @@ class BrowserTest(unittest.TestCase):
                 click = (f'document.querySelectorAll("table a")[{position}].click()')
                 status, url = self.browser.load(lambda: self.browser.evaluate(click))
                 self.assertEqual((status, url), (200, f"http://{self.web_base}/DERIR{page}.HTM"))
-                content = self.check_page(page, description, name, public)
+                content = self.check_page(description, name, public)
                 if name == "UTIL":
                     shown = [line for line in content["pre"].split("\n") if "TABFIX" in line]
                     self.assertEqual(len(shown), 1)
