@@ -49,6 +49,13 @@ int ErrorForMissingParent(int err) {
   }
 }
 
+// The same folder written with or without trailing separators ("board/" and "board") must
+// share one remembered listing.
+std::string FolderKey(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
 std::pair<std::string, std::string> SplitHostPath(const std::string& host_path) {
   const size_t slash = host_path.rfind('/');
   if (slash == std::string::npos) return {".", host_path};
@@ -130,7 +137,8 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
 
 const DosPathResolver::Listing& DosPathResolver::ListingOf(const std::string& folder,
                                                            FailurePoint point) {
-  const auto known = listings_.find(folder);
+  const std::string key = FolderKey(folder);
+  const auto known = listings_.find(key);
   if (known != listings_.end()) return known->second;
 
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
@@ -142,19 +150,19 @@ const DosPathResolver::Listing& DosPathResolver::ListingOf(const std::string& fo
     auto [slot, inserted] = listing.emplace(UpperCase(name), name);
     if (!inserted && name < slot->second) slot->second = name;
   }
-  return listings_.emplace(folder, std::move(listing)).first->second;
+  return listings_.emplace(key, std::move(listing)).first->second;
 }
 
 void DosPathResolver::NoteCreated(const std::string& host_path) {
   const auto [folder, name] = SplitHostPath(host_path);
-  const auto known = listings_.find(folder);
+  const auto known = listings_.find(FolderKey(folder));
   if (known == listings_.end()) return;
   auto [slot, inserted] = known->second.emplace(UpperCase(name), name);
   if (!inserted && name < slot->second) slot->second = name;
 }
 
 void DosPathResolver::NoteRemoved(const std::string& host_path) {
-  listings_.erase(SplitHostPath(host_path).first);
+  listings_.erase(FolderKey(SplitHostPath(host_path).first));
 }
 
 }  // namespace listora
