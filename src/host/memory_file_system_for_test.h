@@ -1,0 +1,126 @@
+#ifndef LISTORA_HOST_MEMORY_FILE_SYSTEM_FOR_TEST_H_
+#define LISTORA_HOST_MEMORY_FILE_SYSTEM_FOR_TEST_H_
+
+// Files held in memory, for unit tests and benchmarks that drive the readers and writers from
+// bytes made in the test. Not part of the program.
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/failure.h"
+#include "host/file_system.h"
+#include "text/text_rules.h"
+
+namespace listora::test_files {
+
+// A file read by byte position over bytes that the test owns; reads past the end give fewer
+// bytes, as a real file does.
+class MemoryReadableFile : public ReadableFile {
+ public:
+  explicit MemoryReadableFile(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  size_t ReadAt(uint64_t offset, std::span<char> out, FailurePoint) override {
+    if (offset >= bytes_.size()) return 0;
+    const size_t count = std::min<uint64_t>(out.size(), bytes_.size() - offset);
+    std::memcpy(out.data(), bytes_.data() + offset, count);
+    return count;
+  }
+  uint64_t Length(FailurePoint) override { return bytes_.size(); }
+
+ private:
+  std::string bytes_;
+};
+
+// A file system of named byte strings. Names are matched without regard to letter case and
+// kept as first created; a missing file fails to open with error 53 at the given point.
+class MemoryFileSystem : public FileSystem {
+ public:
+  void Add(std::string_view path, std::string bytes) { Entry(path) = std::move(bytes); }
+  bool Exists(std::string_view path) const { return files_.contains(Key(path)); }
+  // The bytes of a file; an empty string when there is none.
+  std::string Bytes(std::string_view path) const {
+    const auto found = files_.find(Key(path));
+    return found == files_.end() ? std::string() : found->second;
+  }
+  // Every file's name as it was first created, in name order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& [key, name] : names_) names.push_back(name);
+    return names;
+  }
+  // How often a file was opened for reading.
+  int ReadOpens(std::string_view path) const {
+    const auto found = read_opens_.find(Key(path));
+    return found == read_opens_.end() ? 0 : found->second;
+  }
+
+  void SetDriveMap(std::optional<DriveMap>) override {}
+
+  std::unique_ptr<ReadableFile> OpenForReading(std::string_view path, FailurePoint point) override {
+    ++read_opens_[Key(path)];
+    const auto found = files_.find(Key(path));
+    if (found == files_.end()) throw Failure(kFileNotFound, point);
+    return std::make_unique<MemoryReadableFile>(found->second);
+  }
+
+  std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,
+                                               FailurePoint) override {
+    std::string& bytes = Entry(path);
+    if (mode == WriteMode::kCreate) bytes.clear();
+    return std::make_unique<MemoryWritableFile>(bytes,
+                                                mode == WriteMode::kAppend ? bytes.size() : 0);
+  }
+
+  void RemoveIfExists(std::string_view path, FailurePoint) override {
+    files_.erase(Key(path));
+    names_.erase(Key(path));
+  }
+
+  void RemovePages(std::string_view folder, FailurePoint) override {
+    const std::string prefix = Key(folder) + "\\DERIR";
+    std::erase_if(files_, [&](const auto& file) {
+      const std::string& key = file.first;
+      return key.starts_with(prefix) && key.ends_with(".HTM") &&
+             key.find('\\', prefix.size()) == std::string::npos;
+    });
+    std::erase_if(names_, [&](const auto& name) { return !files_.contains(name.first); });
+  }
+
+ private:
+  // Writes into the byte string of a file of the system, sequentially or at a position.
+  class MemoryWritableFile : public WritableFile {
+   public:
+    MemoryWritableFile(std::string& bytes, size_t position) : bytes_(bytes), position_(position) {}
+    void Write(std::string_view bytes, FailurePoint point) override {
+      WriteAt(position_, bytes, point);
+      position_ += bytes.size();
+    }
+    void WriteAt(uint64_t offset, std::string_view bytes, FailurePoint) override {
+      if (bytes_.size() < offset + bytes.size()) bytes_.resize(offset + bytes.size(), '\0');
+      bytes_.replace(offset, bytes.size(), bytes);
+    }
+
+   private:
+    std::string& bytes_;
+    size_t position_;
+  };
+
+  static std::string Key(std::string_view path) { return UpperCase(path); }
+  std::string& Entry(std::string_view path) {
+    names_.try_emplace(Key(path), std::string(path));
+    return files_[Key(path)];
+  }
+
+  std::map<std::string, std::string> files_;  // by upper-cased name; nodes never move
+  std::map<std::string, std::string> names_;  // upper-cased name to the name first created
+  std::map<std::string, int> read_opens_;
+};
+
+}  // namespace listora::test_files
+
+#endif  // LISTORA_HOST_MEMORY_FILE_SYSTEM_FOR_TEST_H_

@@ -1,0 +1,196 @@
+#include "html/page_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/failure.h"
+#include "host/memory_file_system_for_test.h"
+#include "html/page_header.h"
+#include "pcboard/file_index_file_for_test.h"
+
+namespace listora {
+namespace {
+
+using test_files::MemoryFileSystem;
+
+constexpr std::string_view kTextPath = "C:\\FILES\\DIR1.TXT";
+constexpr std::string_view kMembersPath = "C:\\PCB\\MEMBERS.LST";
+
+// Keeps every piece the formatter hands to "listora.x".
+class RecordingSideFile : public SideFile {
+ public:
+  void Overwrite(std::string_view piece) override { pieces.emplace_back(piece); }
+  std::vector<std::string> pieces;
+};
+
+// README.TXT in C:\BBS\FILES\.
+std::string ReadmeIndex() {
+  std::map<int, int> letters;
+  for (int k = 19; k <= 26; ++k) letters[k] = 1;
+  return test_files::IndexFile(1, letters, {{"README  TXT", 0, 0}}, {"C:\\BBS\\FILES\\"});
+}
+
+// The header as WritePageHeader writes it for the board name and description.
+std::string Header(std::string_view bbs_name, std::string_view description, bool members_only) {
+  MemorySink sink;
+  {
+    TextLineWriter page(sink);
+    WritePageHeader(page, bbs_name, description, members_only);
+  }
+  return sink.bytes();
+}
+
+class ConvertDirectoryTest : public ::testing::Test {
+ protected:
+  ConvertDirectoryTest() {
+    fs_.Add(kTextPath,
+            "HEADER LINE\r\nREADME.TXT      12345 01-02-93  Readme & more\r\n  <plain>\r\n");
+    fs_.Add("C:\\PCB\\DLPATH.IDX", ReadmeIndex());
+    settings_.HtmlDir = "c:\\web";
+    settings_.SkipLines = 1;
+    settings_.MembersFile = "ALL";
+    settings_.MembersAll = true;
+    settings_.FtpHost = "ftp.example.com";
+  }
+
+  PageOutcome Convert(int64_t page_number, std::string_view bbs_name = "Test Board") {
+    IndexFileLocator locator(fs_, "C:\\PCB\\DLPATH.IDX", ParseIndexHeader(ReadmeIndex()));
+    EntryFormatter formatter(settings_, locator, side_file_);
+    TextLineWriter contents(contents_);
+    PageContext context{fs_, console_, settings_, bbs_name, *log_, contents, formatter};
+    return ConvertDirectory(context, entry_, page_number);
+  }
+
+  void UseMembersList(std::optional<std::string> list) {
+    settings_.MembersFile = kMembersPath;
+    settings_.MembersAll = false;
+    if (list) fs_.Add(kMembersPath, *list);
+  }
+
+  MemoryFileSystem fs_;
+  MemorySink screen_;
+  Console console_{screen_, false};
+  Settings settings_;
+  std::unique_ptr<DebugLog> log_ = std::make_unique<DebugLog>(fs_, false);
+  MemorySink contents_;
+  RecordingSideFile side_file_;
+  DirectoryEntry entry_{std::string(kTextPath), "UTILITIES", "MAIN BOARD"};
+};
+
+const std::string kBody =
+    "<em><font color=\"#FF0000\">README.TXT</font></em>"
+    "<em><font color=\"#FF00FF\">    12345</font></em>"
+    " <em><font color=\"#0000FF\">01-02-93 </font></em>"
+    " <em><font color=\"#000080\">Readme &amp; more</font></em>\r\n"
+    "<em><font color=\"#000080\">  &lt;plain&gt;</font></em>\r\n";
+
+TEST_F(ConvertDirectoryTest, WritesThePageAndItsContentsLine) {
+  EXPECT_EQ(Convert(7), PageOutcome::kWritten);
+  EXPECT_EQ(fs_.Names(), (std::vector<std::string>{"C:\\FILES\\DIR1.TXT", "C:\\PCB\\DLPATH.IDX",
+                                                   "c:\\web\\DERIR7.HTM"}));
+  EXPECT_EQ(fs_.Bytes("c:\\web\\DERIR7.HTM"), Header("Test Board", "UTILITIES", false) + kBody);
+  EXPECT_EQ(contents_.bytes(),
+            "UTILITIES" + std::string(60, ' ') + "7" + std::string(9, ' ') + "MAIN BOARD\r\n");
+  const std::string screen = console_.PlainText();
+  EXPECT_NE(screen.find("Converting the following Directory List :"), std::string::npos);
+  EXPECT_NE(screen.find("C:\\FILES\\DIR1.TXT"), std::string::npos);
+  EXPECT_NE(screen.find("C:\\WEB\\DERIR7.HTM"), std::string::npos);
+}
+
+TEST_F(ConvertDirectoryTest, ADebugLogGetsOneLinePerPage) {
+  settings_.DebugSwitch = true;
+  log_ = std::make_unique<DebugLog>(fs_, true);
+  log_->Create();
+  Convert(12);
+  log_->Close();
+  EXPECT_EQ(fs_.Bytes("debug.htm"), "C:\\FILES\\DIR1.TXT - C:\\WEB\\DERIR12.HTM\r\n");
+}
+
+TEST_F(ConvertDirectoryTest, ATextThatFailsToOpenIsPassedOverWithoutATrace) {
+  entry_.Path = "C:\\FILES\\MISSING.TXT";
+  EXPECT_EQ(Convert(3), PageOutcome::kTextFailedToOpen);
+  EXPECT_EQ(contents_.bytes(), "");
+  EXPECT_EQ(console_.PlainText(), "");
+  EXPECT_EQ(fs_.Names(), (std::vector<std::string>{"C:\\FILES\\DIR1.TXT", "C:\\PCB\\DLPATH.IDX"}));
+}
+
+TEST_F(ConvertDirectoryTest, AnEmptyTextGivesTheHeaderAndOneBodyLine) {
+  fs_.Add(kTextPath, "");
+  Convert(1);
+  EXPECT_EQ(fs_.Bytes("c:\\web\\DERIR1.HTM"), Header("Test Board", "UTILITIES", false) +
+                                                  "<em><font color=\"#000080\"></font></em>\r\n");
+}
+
+// The members list names the directories open to everyone: its lines are upper-cased but not
+// trimmed. Pages of the others are marked, and in FTP mode their entries are not linked.
+TEST_F(ConvertDirectoryTest, MembersOnlyMarkAndLinksFollowTheMembersList) {
+  struct Case {
+    std::string list;
+    bool members_only;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\FILES\\DIR1.TXT\r\n", false},
+      {"C:\\OTHER.TXT\r\nc:\\files\\dir1.txt", false},
+      {"C:\\FILES\\DIR1.TXT \r\n", true},
+      {" C:\\FILES\\DIR1.TXT\r\n", true},
+      {"", true},
+  };
+  settings_.LinkMode = LinkKind::kFtp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    UseMembersList(c.list);
+    Convert(2);
+    const std::string page = fs_.Bytes("c:\\web\\DERIR2.HTM");
+    EXPECT_EQ(page.substr(0, page.find("<em>")), Header("Test Board", "UTILITIES", c.members_only));
+    EXPECT_EQ(page.find("ftp://ftp.example.com/C/BBS/FILES/README.TXT") != std::string::npos,
+              !c.members_only);
+  }
+}
+
+TEST_F(ConvertDirectoryTest, MembersAllOpensNoMembersList) {
+  settings_.LinkMode = LinkKind::kFtp;
+  Convert(2);
+  EXPECT_EQ(fs_.ReadOpens("ALL"), 0);
+  EXPECT_NE(fs_.Bytes("c:\\web\\DERIR2.HTM").find("ftp://ftp.example.com/C/BBS/FILES/README.TXT"),
+            std::string::npos);
+}
+
+// Only the opening of the directory text passes a directory over; a missing members list
+// stops the run.
+TEST_F(ConvertDirectoryTest, AMissingMembersListIsAFailureOfTheRun) {
+  UseMembersList(std::nullopt);
+  try {
+    Convert(4);
+    ADD_FAILURE() << "the page was written without its members list";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), kFileNotFound);
+  }
+}
+
+TEST_F(ConvertDirectoryTest, ABoardNameOf78CharactersLeavesThePageWithLinesOneToSix) {
+  try {
+    Convert(5, std::string(78, 'N'));
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), kInvalidArgument);
+  }
+  EXPECT_EQ(fs_.Bytes("c:\\web\\DERIR5.HTM"),
+            "<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body bgcolor=\"#FFFF00\">\r\n"
+            "<pre><strong>" +
+                std::string(78, '=') + "\r\n");
+  EXPECT_EQ(contents_.bytes(),
+            "UTILITIES" + std::string(60, ' ') + "5" + std::string(9, ' ') + "MAIN BOARD\r\n");
+}
+
+TEST(PageFileNameTest, HtmlDirThenDerirDigitsAndAnUpperCaseExtension) {
+  EXPECT_EQ(PageFileName("C:\\WEB", 7), "C:\\WEB\\DERIR7.HTM");
+  EXPECT_EQ(PageFileName("c:\\web\\", 2500), "c:\\web\\\\DERIR2500.HTM");
+}
+
+}  // namespace
+}  // namespace listora

@@ -1,0 +1,136 @@
+#include "pcboard/directory_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/failure.h"
+#include "host/memory_file_system_for_test.h"
+#include "pcboard/conference_records.h"
+#include "pcboard/directory_list_record_for_test.h"
+#include "run/console.h"
+
+namespace listora {
+namespace {
+
+using test_files::DirListRecord;
+using test_files::MemoryFileSystem;
+using test_files::MemoryReadableFile;
+
+std::string Blanks(size_t count) { return std::string(count, ' '); }
+
+std::vector<std::string> Paths(const DirectoryTable& table) {
+  std::vector<std::string> paths;
+  for (const DirectoryEntry& row : table.rows()) paths.push_back(row.Path);
+  return paths;
+}
+
+TEST(AddDirectoryListFileTest, ReadsWholeRecordsOnly) {
+  // 200 bytes: two records and 8 bytes of a third, which are never read.
+  MemoryReadableFile file(DirListRecord("C:\\ONE", "") + DirListRecord("C:\\TWO", "") +
+                          "C:\\LOST ");
+  DirectoryTable table;
+  AddDirectoryListFile(file, "Conf", table);
+  EXPECT_EQ(Paths(table), (std::vector<std::string>{"C:\\ONE", "C:\\TWO"}));
+
+  MemoryReadableFile empty("");
+  AddDirectoryListFile(empty, "Conf", table);
+  EXPECT_EQ(table.EntryCount(), 2U);
+}
+
+TEST(AddDirectoryListFileTest, BlankPathsAddNothingAndDuplicatesKeepTheirFirstRecord) {
+  MemoryReadableFile file(DirListRecord("  c:\\files\\dir1 ", "First") +
+                          DirListRecord("", "Blank") + DirListRecord("C:\\FILES\\DIR2", "Second") +
+                          DirListRecord("C:\\FILES\\DIR1", "Again"));
+  DirectoryTable table;
+  AddDirectoryListFile(file, "Main Board", table);
+  ASSERT_EQ(Paths(table), (std::vector<std::string>{"C:\\FILES\\DIR1", "C:\\FILES\\DIR2"}));
+  EXPECT_EQ(table.rows()[0].Description, "FIRST");
+  EXPECT_EQ(table.rows()[1].ConferenceName, "Main Board");
+}
+
+TEST(AddDirectoryListFileTest, FullTableFailsAtTheFirstNewPathAfterKnownOnes) {
+  DirectoryTable table;
+  for (int row = 1; row <= 2500; ++row) table.Add({"C:\\D" + std::to_string(row), "", ""});
+
+  MemoryReadableFile known(DirListRecord("C:\\D1", "") + DirListRecord("c:\\d2", ""));
+  EXPECT_NO_THROW(AddDirectoryListFile(known, "Conf", table));
+
+  MemoryReadableFile with_new(DirListRecord("C:\\D1", "") + DirListRecord("C:\\D2", "") +
+                              DirListRecord("C:\\NEW", "") + DirListRecord("C:\\D3", ""));
+  try {
+    AddDirectoryListFile(with_new, "Conf", table);
+    ADD_FAILURE() << "a new path was stored in a full table";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), kSubscriptOutOfRange);
+  }
+  EXPECT_EQ(table.EntryCount(), 2500U);
+}
+
+// The directory-list stage on a small board: conference lines as the conference stage writes
+// them, their directory-list files, and "dirlist.$$$" rewritten as the directory list.
+class BuildDirectoryListTest : public ::testing::Test {
+ protected:
+  void ListConferences(const std::vector<std::string>& lines) {
+    std::string list;
+    for (const std::string& line : lines) list += line + "\r\n";
+    fs_.Add("dirlist.$$$", list);
+  }
+
+  std::string Build() {
+    BuildDirectoryList(fs_, console_, 3);
+    return fs_.Bytes("dirlist.$$$");
+  }
+
+  MemoryFileSystem fs_;
+  MemorySink screen_;
+  Console console_{screen_, false};
+};
+
+TEST_F(BuildDirectoryListTest, CollectsDistinctDirectoriesInOrderOfFirstAppearance) {
+  fs_.Add("C:\\LISTS\\ONE.LST", DirListRecord("C:\\FILES\\DIR1", "Utilities") +
+                                    DirListRecord("c:\\files\\dir2", "Games"));
+  fs_.Add("C:\\LISTS\\TWO.LST", DirListRecord(" c:\\Files\\Dir1 ", "Other description") +
+                                    DirListRecord("", "nothing") +
+                                    DirListRecord("C:\\FILES\\DIR3", ""));
+  ListConferences({
+      ConferenceLine(1, "C:\\LISTS\\ONE.LST", "First Conf"),
+      ConferenceLine(2, "C:\\LISTS\\MISSING.LST", "Gone"),
+      ConferenceLine(3, "C:\\LISTS\\TWO.LST", "Second"),
+      ConferenceLine(1, "C:\\LISTS\\ONE.LST", "First Conf"),
+  });
+  EXPECT_EQ(Build(), "C:\\FILES\\DIR1" + Blanks(26) + "UTILITIES" + Blanks(31) + "First Conf\r\n" +
+                         "C:\\FILES\\DIR2" + Blanks(26) + "GAMES" + Blanks(35) + "First Conf\r\n" +
+                         "C:\\FILES\\DIR3" + Blanks(26) + Blanks(40) + "Second\r\n" + Blanks(79) +
+                         "\r\n");
+  EXPECT_FALSE(fs_.Exists("C:\\LISTS\\MISSING.LST"));
+}
+
+TEST_F(BuildDirectoryListTest, AnEmptyConferenceListGivesTheClosingLineAlone) {
+  ListConferences({});
+  EXPECT_EQ(Build(), Blanks(79) + "\r\n");
+}
+
+// Once 2500 rows are in use, each later conference is still read, up to its first new path.
+TEST_F(BuildDirectoryListTest, FullTableDropsEveryDirectoryBeyondThe2500th) {
+  std::string full;
+  std::string expected;
+  for (int row = 1; row <= 2500; ++row) {
+    const std::string path = "C:\\D" + std::to_string(row);
+    full += DirListRecord(path, "");
+    expected += path + Blanks(39 - path.size()) + Blanks(40) + "Full\r\n";
+  }
+  fs_.Add("C:\\FULL.LST", full);
+  fs_.Add("C:\\MORE.LST", DirListRecord("C:\\D1", "") + DirListRecord("C:\\D2", "") +
+                              DirListRecord("C:\\NEW1", "") + DirListRecord("C:\\D3", ""));
+  fs_.Add("C:\\LAST.LST", DirListRecord("C:\\NEW2", ""));
+  ListConferences({ConferenceLine(1, "C:\\FULL.LST", "Full"),
+                   ConferenceLine(2, "C:\\MORE.LST", "More"),
+                   ConferenceLine(3, "C:\\LAST.LST", "Last")});
+  EXPECT_EQ(Build(), expected + Blanks(79) + "\r\n");
+  EXPECT_NE(console_.PlainText().find("Processing Conference : Last"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace listora

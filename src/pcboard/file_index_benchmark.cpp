@@ -1,0 +1,60 @@
+// Look-ups in the board's file-location index: the time of one look-up must stay the same
+// whatever the size of the index and of the letter range that the name falls in.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "pcboard/file_index.h"
+#include "pcboard/file_index_file_for_test.h"
+
+namespace listora {
+namespace {
+
+using test_files::SyntheticIndexFile;
+using test_files::SyntheticIndexName;
+
+// Arguments: the number of names, and over how many letters they spread (1: the whole index
+// is one letter range; 26: ranges of about a 26th of it).
+void BM_LookupFileLocation(benchmark::State& state) {
+  const int name_count = static_cast<int>(state.range(0));
+  const int letters = static_cast<int>(state.range(1));
+  const std::string file = SyntheticIndexFile(name_count, letters, 1000);
+  const FileIndex index(ParseIndexHeader(file), file);
+
+  // Names spread over the whole index, found ones and missing ones in turn.
+  std::vector<std::string> probes;
+  for (int i = 0; i < 1024; ++i) {
+    const int number = static_cast<int>((static_cast<long long>(i) * 7919) % name_count);
+    std::string name = SyntheticIndexName(number, name_count, letters);
+    if (i % 2 == 1) name.replace(8, 4, ".ARJ");
+    probes.push_back(name);
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(index.LookupFileLocation(probes[next]));
+    next = (next + 1) % probes.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LookupFileLocation)
+    ->ArgNames({"names", "letters"})
+    ->Args({1000, 1})
+    ->Args({1000, 26})
+    ->Args({65535, 1})
+    ->Args({65535, 26});
+
+// The one-time cost of taking the whole index into memory at the first look-up of a run.
+void BM_LoadFileIndex(benchmark::State& state) {
+  const std::string file = SyntheticIndexFile(static_cast<int>(state.range(0)), 26, 1000);
+  const IndexHeader header = ParseIndexHeader(file);
+  for (auto _ : state) {
+    const FileIndex index(header, file);
+    benchmark::DoNotOptimize(&index);
+  }
+}
+BENCHMARK(BM_LoadFileIndex)->ArgName("names")->Arg(1000)->Arg(65535)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace listora

@@ -1,0 +1,284 @@
+#include "pcboard/file_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/failure.h"
+#include "host/memory_file_system_for_test.h"
+#include "pcboard/file_index_file_for_test.h"
+#include "text/text_rules.h"
+
+namespace listora {
+namespace {
+
+using test_files::IndexFile;
+using test_files::IndexWord;
+using test_files::MemoryFileSystem;
+
+// What a look-up gives when done the long way.
+struct Answer {
+  std::string location;
+  bool path_without_nul = false;
+  bool operator==(const Answer&) const = default;
+};
+
+// The look-up done the long way: the key's letter range scanned record by record in file
+// order, straight from the bytes of the file, every byte past its end read as NUL; the first
+// equal name wins.
+Answer LiteralLookup(std::string_view file, std::string_view name_field) {
+  auto byte = [&](uint64_t at) -> int64_t {
+    return at < file.size() ? static_cast<unsigned char>(file[at]) : 0;
+  };
+  auto word = [&](uint64_t at) { return byte(at) + 256 * byte(at + 1); };
+  const int64_t name_count = word(0);
+  auto entry = [&](int64_t k) { return word(static_cast<uint64_t>(2 * k)); };
+
+  const std::string key = IndexKey(name_field);
+  const int64_t c = static_cast<unsigned char>(key[0]) - 64;
+  int64_t first = 0;
+  int64_t count = entry(1);
+  if (c >= 1 && c <= 25) {
+    first = entry(c);
+    count = entry(c + 1) - entry(c);
+  } else if (c == 26) {
+    first = entry(26);
+    count = name_count - entry(26);
+  }
+  for (int64_t record = first; record < first + count; ++record) {
+    const uint64_t at = static_cast<uint64_t>(128 + 13 * record);
+    std::string name;
+    for (uint64_t i = 0; i < 11; ++i) name += static_cast<char>(byte(at + i));
+    if (name != key) continue;
+    const int64_t path_number = byte(at + 11) + 256 * byte(at + 12);
+    const uint64_t path_at = static_cast<uint64_t>(128 + 13 * name_count + 64 * path_number);
+    std::string path;
+    for (uint64_t i = 0; i < 64; ++i) {
+      if (byte(path_at + i) == 0) return {std::string(TrimBlanks(path))};
+      path += static_cast<char>(byte(path_at + i));
+    }
+    return {"", true};
+  }
+  return {};
+}
+
+Answer ProgramLookup(const std::string& file, std::string_view name_field) {
+  const FileIndex index(ParseIndexHeader(file), file);
+  try {
+    return {index.LookupFileLocation(name_field)};
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), kInvalidArgument);
+    return {"", true};
+  }
+}
+
+// A letter table for ranges of two records each: entry k is 2k, so A covers records 2 and 3,
+// Y records 50 and 51, Z records 52 up to NameCount less one.
+IndexHeader TwoPerLetter(int name_count) {
+  IndexHeader header;
+  header.NameCount = name_count;
+  for (int k = 1; k <= 26; ++k) header.LetterTable[k] = 2 * k;
+  header.LetterTable[27] = 99;
+  return header;
+}
+
+TEST(IndexKeyTest, KeysAndTheirRanges) {
+  struct Case {
+    std::string name_field;
+    std::string key;
+    int64_t first;
+    int64_t count;
+  };
+  const std::vector<Case> cases = {
+      {"readme.txt  ", "README  TXT", 36, 2}, {"ReadMe.Txt", "README  TXT", 36, 2},
+      {"ABC.ZI", "ABC     ZI", 2, 2},         {"NODOT", "NODOT", 28, 2},
+      {"ABCDEFGHI.TX", "ABCDEFGHITX", 2, 2},  {"A.B.C", "A       B.C", 2, 2},
+      {"ABCDEFGH.", "ABCDEFGH", 2, 2},        {"yes.txt", "YES     TXT", 50, 2},
+      {"zip.z", "ZIP     Z", 52, 8},          {"1FILE.ZIP", "1FILE   ZIP", 0, 2},
+      {"_FILE.ZIP", "_FILE   ZIP", 0, 2},     {"@X.ZIP", "@X      ZIP", 0, 2},
+      {"[X.ZIP", "[X      ZIP", 0, 2},        {"\tTAB.ZIP", "\tTAB    ZIP", 0, 2},
+  };
+  const IndexHeader header = TwoPerLetter(60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name_field);
+    const std::string key = IndexKey(c.name_field);
+    EXPECT_EQ(key, c.key);
+    const RecordRange range = RangeForKey(key, header);
+    EXPECT_EQ(range.first, c.first);
+    EXPECT_EQ(range.count, c.count);
+  }
+}
+
+TEST(IndexHeaderTest, NumbersAreFirstPlus256TimesSecondAndMissingBytesAreZero) {
+  std::string bytes = IndexWord(0x0102);
+  for (int k = 1; k <= 27; ++k) bytes += IndexWord(1000 + k);
+  const IndexHeader header = ParseIndexHeader(bytes);
+  EXPECT_EQ(header.NameCount, 258);
+  EXPECT_EQ(header.LetterTable[1], 1001);
+  EXPECT_EQ(header.LetterTable[27], 1027);
+  EXPECT_EQ(header.LetterTable[28], 0);
+
+  const IndexHeader short_header = ParseIndexHeader(bytes.substr(0, 11));
+  EXPECT_EQ(short_header.NameCount, 258);
+  EXPECT_EQ(short_header.LetterTable[4], 1004);
+  EXPECT_EQ(short_header.LetterTable[5], 1005 % 256);
+  EXPECT_EQ(short_header.LetterTable[6], 0);
+  EXPECT_EQ(ParseIndexHeader("").NameCount, 0);
+}
+
+TEST(IndexHeaderTest, LoadsFromTheIndexFileAndAMissingIndexIsNotFound) {
+  MemoryFileSystem fs;
+  fs.Add("C:\\PCB\\DLPATH.IDX", IndexWord(7) + IndexWord(3));
+  const IndexHeader header = LoadIndexHeader(fs, "c:\\pcb\\dlpath.idx");
+  EXPECT_EQ(header.NameCount, 7);
+  EXPECT_EQ(header.LetterTable[1], 3);
+  try {
+    LoadIndexHeader(fs, "C:\\PCB\\MISSING.IDX");
+    ADD_FAILURE() << "a missing index was opened";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), kFileNotFound);
+  }
+  EXPECT_FALSE(fs.Exists("C:\\PCB\\MISSING.IDX"));
+}
+
+// Names grouped by first byte: two before A, A, R, Z and one stored after the Z names.
+std::string GroupedIndex() {
+  std::vector<std::string> paths(259);
+  for (size_t n = 0; n < paths.size(); ++n) paths[n] = "C:\\P" + std::to_string(n) + "\\";
+  paths[0] = "C:\\DIGITS\\";
+  paths[1] = "C:\\UNDER\\";
+  paths[2] = "C:\\ALPHA\\FIRST\\";
+  paths[3] = "C:\\ALPHA\\SECOND\\";
+  paths[4] = "C:\\LOWER\\";
+  paths[5] = "C:\\FILES\\";
+  paths[6] = "   C:\\PADDED\\   ";
+  paths[7] = std::string("D:\\A:B\\C\0TAIL", 13);
+  paths[18] = "C:\\SIXTEEN\\";  // where the first + 16 x second form of 0x0102 would go
+  paths[258] = "C:\\BIG\\";
+  std::map<int, int> letters = {{1, 2}};
+  for (int k = 2; k <= 18; ++k) letters[k] = 4;
+  for (int k = 19; k <= 26; ++k) letters[k] = 6;
+  return IndexFile(10, letters,
+                   {
+                       {"1STFILE ZIP", 0, 0},
+                       {"_UNDER  ZIP", 1, 0},
+                       {"ALPHA   ZIP", 2, 0},
+                       {"ALPHA   ZIP", 3, 0},
+                       {"README  TXT", 0x02, 0x01},
+                       {"readme  doc", 4, 0},
+                       {"ZETA    ZIP", 5, 0},
+                       {"ZULU    ZIP", 6, 0},
+                       {"ZCOLON  ZIP", 7, 0},
+                       {"_LATE   ZIP", 1, 0},
+                   },
+                   paths);
+}
+
+// Records B and beyond reach far past NameCount and past the end of the file: the bytes of
+// the first path record read as a name record there.
+std::string RangesPastTheEnd() {
+  const std::string bogus_record = std::string("BOGUS   ZIP") + '\x03';
+  std::map<int, int> letters = {{1, 0}, {2, 0}};
+  for (int k = 3; k <= 26; ++k) letters[k] = 50;
+  return IndexFile(3, letters,
+                   {
+                       {"BETA    ZIP", 1, 0},
+                       {"BRAVO   ZIP", 4, 0},
+                       {"BYTE    ZIP", 200, 0},
+                   },
+                   {bogus_record, "C:\\BETA\\", "C:\\BRAVO\\", "C:\\FROM\\PATHS\\", "C:\\TAIL"},
+                   128 + 3 * 13 + 4 * 64 + 7);
+}
+
+const std::vector<std::string>& Probes() {
+  static const std::vector<std::string> probes = {
+      "1stfile.zip ", "_under.zip",  "ALPHA.ZIP", "alpha.zip   ", "readme.txt  ", "README.TXT",
+      "readme.doc",   "ZETA.ZIP",    "zulu.zip",  "ZCOLON.ZIP",   "_LATE.ZIP",    "ALPHA.ZI",
+      "ALPHA",        "MISSING.ZIP", "BETA.ZIP",  "BRAVO.ZIP",    "BYTE.ZIP",     "BOGUS.ZIP",
+      "BLANK.ZIP",    "CHARLIE.ZIP", "ZERO.ZIP",  "9.ZIP",
+  };
+  return probes;
+}
+
+TEST(LookupFileLocationTest, AgreesWithTheLiteralSearchOnSmallIndexes) {
+  const std::vector<std::string> indexes = {GroupedIndex(), RangesPastTheEnd(), "", "\x05"};
+  for (size_t i = 0; i < indexes.size(); ++i) {
+    for (const std::string& probe : Probes()) {
+      SCOPED_TRACE("index " + std::to_string(i) + ", name " + probe);
+      EXPECT_EQ(ProgramLookup(indexes[i], probe), LiteralLookup(indexes[i], probe));
+    }
+  }
+}
+
+TEST(LookupFileLocationTest, FirstMatchInTheRangeAndPathNumberFirstPlus256TimesSecond) {
+  const std::string file = GroupedIndex();
+  const FileIndex index(ParseIndexHeader(file), file);
+  EXPECT_EQ(index.LookupFileLocation("readme.txt  "), "C:\\BIG\\");
+  EXPECT_EQ(index.LookupFileLocation("ALPHA.ZIP"), "C:\\ALPHA\\FIRST\\");
+  EXPECT_EQ(index.LookupFileLocation("1STFILE.ZIP"), "C:\\DIGITS\\");
+  EXPECT_EQ(index.LookupFileLocation("_UNDER.ZIP"), "C:\\UNDER\\");
+  EXPECT_EQ(index.LookupFileLocation("ZETA.ZIP"), "C:\\FILES\\");
+  EXPECT_EQ(index.LookupFileLocation("ZULU.ZIP"), "C:\\PADDED\\");
+  EXPECT_EQ(index.LookupFileLocation("ZCOLON.ZIP"), "D:\\A:B\\C");
+  // Stored after the Z names, so outside the range searched for "_".
+  EXPECT_EQ(index.LookupFileLocation("_LATE.ZIP"), "");
+  // Stored in lower case, so no key equals it.
+  EXPECT_EQ(index.LookupFileLocation("readme.doc"), "");
+  EXPECT_EQ(index.LookupFileLocation("ALPHA.ZI"), "");
+}
+
+TEST(LookupFileLocationTest, RangesAndPathsPastNameCountAndPastTheEndOfTheFile) {
+  const std::string file = RangesPastTheEnd();
+  const FileIndex index(ParseIndexHeader(file), file);
+  EXPECT_EQ(index.LookupFileLocation("BETA.ZIP"), "C:\\BETA\\");
+  EXPECT_EQ(index.LookupFileLocation("BOGUS.ZIP"), "C:\\FROM\\PATHS\\");
+  EXPECT_EQ(index.LookupFileLocation("BRAVO.ZIP"), "C:\\TAIL");
+  EXPECT_EQ(index.LookupFileLocation("BYTE.ZIP"), "");
+  EXPECT_EQ(index.LookupFileLocation("ZERO.ZIP"), "");
+}
+
+// A range whose count is 0 or less holds no record, even when the name lies in its span.
+TEST(LookupFileLocationTest, ARangeOfNoRecordsFindsNothing) {
+  const std::string file = IndexFile(
+      3, {{1, 0}, {2, 0}, {3, 2}, {4, 1}, {26, 3}},
+      {{"BETA    ZIP", 0, 0}, {"CAT     ZIP", 0, 0}, {"CAT     ZIP", 0, 0}}, {"C:\\FOUND\\"});
+  const FileIndex index(ParseIndexHeader(file), file);
+  EXPECT_EQ(index.LookupFileLocation("BETA.ZIP"), "C:\\FOUND\\");
+  EXPECT_EQ(index.LookupFileLocation("CAT.ZIP"), "");
+  EXPECT_EQ(LiteralLookup(file, "CAT.ZIP"), Answer{});
+}
+
+TEST(LookupFileLocationTest, APathRecordWithoutNulIsAnInvalidArgument) {
+  const std::string file =
+      IndexFile(1, {{1, 0}, {2, 1}, {26, 1}}, {{"ALPHA   ZIP", 0, 0}}, {std::string(64, 'X'), ""});
+  const FileIndex index(ParseIndexHeader(file), file);
+  try {
+    index.LookupFileLocation("ALPHA.ZIP");
+    ADD_FAILURE() << "a path without end was returned";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), kInvalidArgument);
+  }
+  EXPECT_TRUE(LiteralLookup(file, "ALPHA.ZIP").path_without_nul);
+}
+
+// The locator reads the index file once, on the first look-up, and answers as the literal
+// search of the whole file does.
+TEST(IndexFileLocatorTest, ReadsTheIndexOnceAndAnswersLikeTheLiteralSearch) {
+  for (const std::string& file : {GroupedIndex(), RangesPastTheEnd()}) {
+    MemoryFileSystem fs;
+    fs.Add("C:\\PCB\\DLPATH.IDX", file);
+    IndexFileLocator locator(fs, "C:\\PCB\\DLPATH.IDX", ParseIndexHeader(file));
+    EXPECT_EQ(fs.ReadOpens("C:\\PCB\\DLPATH.IDX"), 0);
+    for (const std::string& probe : Probes()) {
+      SCOPED_TRACE(probe);
+      EXPECT_EQ(locator.LookupFileLocation(probe), LiteralLookup(file, probe).location);
+    }
+    EXPECT_EQ(fs.ReadOpens("C:\\PCB\\DLPATH.IDX"), 1);
+  }
+}
+
+}  // namespace
+}  // namespace listora
