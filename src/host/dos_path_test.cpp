@@ -1,0 +1,204 @@
+#include "host/dos_path.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/failure.h"
+#include "host/temp_folder_test_support.h"
+
+namespace listora {
+namespace {
+
+using listora_test::TempFolder;
+using listora_test::WorkingFolder;
+using Purpose = DosPathResolver::Purpose;
+using namespace std::string_literals;
+
+constexpr FailurePoint kPoint = FailurePoint::kOpenPcboardDatFirst;
+
+// Whether two host paths name the same file or folder.
+bool SameEntry(const std::string& a, const std::string& b) {
+  struct stat first;
+  struct stat second;
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The host path with its separators written the DOS way.
+std::string Backslashed(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+int ErrorOf(DosPathResolver& resolver, std::string_view path, Purpose purpose) {
+  try {
+    resolver.Resolve(path, purpose, kPoint);
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.point(), kPoint);
+    return failure.error_number();
+  }
+  return 0;
+}
+
+// A board folder with names in several letter cases: two variants of one folder ("FILES" and
+// "Files") and three variants of one file name.
+class DosPathTest : public testing::Test {
+ protected:
+  DosPathTest() {
+    root_.Put("PCB/CNAMES.@@@", "names");
+    root_.Put("Files/one.txt", "1");
+    root_.Put("FILES/two.txt", "2");
+    root_.Put("data/report.txt", "lower");
+    root_.Put("data/Report.TXT", "mixed");
+    root_.Put("data/REPORT.txt", "upper");
+    root_.MakeFolder("WEB");
+  }
+
+  DosPathResolver Mapped(std::string folder) const {
+    DriveMap map;
+    map.Set('C', std::move(folder));
+    return DosPathResolver(map);
+  }
+  std::string Host(std::string_view relative) const { return root_.HostPath(relative); }
+
+  TempFolder root_;
+};
+
+TEST_F(DosPathTest, FindsExistingFilesWhateverTheSeparatorsAndLetterCase) {
+  DosPathResolver resolver = Mapped(root_.path());
+  const struct {
+    std::string dos_path;
+    std::string host;
+  } cases[] = {
+      {"C:\\PCB\\CNAMES.@@@", "PCB/CNAMES.@@@"},
+      {"c:/pcb/cnames.@@@", "PCB/CNAMES.@@@"},
+      {"C:PCB\\CNAMES.@@@", "PCB/CNAMES.@@@"},
+      {"C:\\\\PCB\\/\\CNAMES.@@@", "PCB/CNAMES.@@@"},
+      {"C:\\PCB\\..\\PCB\\.\\CNAMES.@@@", "PCB/CNAMES.@@@"},
+      // An exact name wins over the other variants.
+      {"C:\\Files\\one.txt", "Files/one.txt"},
+      {"C:\\FILES\\two.txt", "FILES/two.txt"},
+      {"C:\\DATA\\report.txt", "data/report.txt"},
+      {"C:\\DATA\\Report.TXT", "data/Report.TXT"},
+      // Otherwise the first variant in byte order of names ("FILES" before "Files").
+      {"C:\\files\\TWO.TXT", "FILES/two.txt"},
+      {"C:\\data\\RePort.Txt", "data/REPORT.txt"},
+  };
+  for (const auto& c : cases) {
+    const std::string host = resolver.Resolve(c.dos_path, Purpose::kExistingFile, kPoint);
+    EXPECT_TRUE(SameEntry(host, Host(c.host))) << c.dos_path << " gave " << host;
+  }
+  // The variant chosen for "files" is FILES, which has no one.txt.
+  EXPECT_EQ(ErrorOf(resolver, "C:\\files\\one.txt", Purpose::kExistingFile), 53);
+}
+
+TEST_F(DosPathTest, NewFilesKeepTheirNameUnlessAVariantExists) {
+  DosPathResolver resolver = Mapped(root_.path());
+  const std::string fresh = resolver.Resolve("C:\\data\\New.Htm", Purpose::kNewFile, kPoint);
+  EXPECT_EQ(std::filesystem::path(fresh).filename(), "New.Htm");
+  EXPECT_TRUE(SameEntry(std::filesystem::path(fresh).parent_path(), Host("data")));
+
+  const std::string variant = resolver.Resolve("C:\\DATA\\rePORT.TXT", Purpose::kNewFile, kPoint);
+  EXPECT_TRUE(SameEntry(variant, Host("data/REPORT.txt"))) << variant;
+}
+
+TEST_F(DosPathTest, FoldersAreResolvedTheSameWay) {
+  DosPathResolver resolver = Mapped(root_.path());
+  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\web", Purpose::kFolder, kPoint), Host("WEB")));
+  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\web\\", Purpose::kFolder, kPoint), Host("WEB")));
+  EXPECT_TRUE(SameEntry(resolver.Resolve("C:", Purpose::kFolder, kPoint), root_.path()));
+  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\", Purpose::kFolder, kPoint), root_.path()));
+}
+
+TEST_F(DosPathTest, FailuresGiveTheirErrorNumbers) {
+  DosPathResolver resolver = Mapped(root_.path());
+  const struct {
+    std::string dos_path;
+    Purpose purpose;
+    int error;
+  } cases[] = {
+      {"C:\\PCB\\missing.dat", Purpose::kExistingFile, 53},
+      {"C:\\NOPE\\x.dat", Purpose::kExistingFile, 76},
+      {"C:\\NOPE\\x.dat", Purpose::kNewFile, 76},
+      {"C:\\NOPE", Purpose::kFolder, 76},
+      {"C:\\PCB\\CNAMES.@@@\\x", Purpose::kExistingFile, 76},
+      {"C:\\PCB\\CNAMES.@@@\\x", Purpose::kNewFile, 76},
+      {"C:\\PCB\\CNAMES.@@@", Purpose::kFolder, 76},
+      {"D:\\PCB\\CNAMES.@@@", Purpose::kExistingFile, 76},
+      {"d:\\x", Purpose::kNewFile, 76},
+      {"C:\\PCB", Purpose::kExistingFile, 75},
+      {"C:\\PCB", Purpose::kNewFile, 75},
+      {"C:\\PCB\\..", Purpose::kExistingFile, 75},
+      {"C:", Purpose::kExistingFile, 75},
+      {"C:\\", Purpose::kNewFile, 75},
+      {"", Purpose::kExistingFile, 64},
+      {"", Purpose::kNewFile, 64},
+      {"C:\\PCB\\a\0b"s, Purpose::kExistingFile, 64},
+      {"C:\\PCB\\" + std::string(256, 'n'), Purpose::kExistingFile, 64},
+      {"C:\\PCB\\" + std::string(256, 'n'), Purpose::kNewFile, 64},
+      {"C:\\" + std::string(256, 'n') + "\\x", Purpose::kExistingFile, 64},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf(resolver, c.dos_path, c.purpose), c.error)
+        << '"' << c.dos_path << "\" purpose " << static_cast<int>(c.purpose);
+  }
+}
+
+TEST_F(DosPathTest, WithoutAMapEveryDriveIsTheHostRoot) {
+  DosPathResolver resolver(std::nullopt);
+  const std::string dos_root = Backslashed(root_.path());
+  EXPECT_TRUE(SameEntry(
+      resolver.Resolve("C:" + dos_root + "\\pcb\\cnames.@@@", Purpose::kExistingFile, kPoint),
+      Host("PCB/CNAMES.@@@")));
+  EXPECT_TRUE(SameEntry(
+      resolver.Resolve("x:" + dos_root + "\\PCB\\CNAMES.@@@", Purpose::kExistingFile, kPoint),
+      Host("PCB/CNAMES.@@@")));
+}
+
+TEST_F(DosPathTest, PathsWithoutADriveStartAtTheRootOrTheCurrentFolder) {
+  const WorkingFolder inside(Host("PCB"));
+  for (DosPathResolver resolver : {DosPathResolver(std::nullopt), Mapped("/nonexistent")}) {
+    EXPECT_TRUE(SameEntry(resolver.Resolve(Backslashed(root_.path()) + "\\Files\\ONE.TXT",
+                                           Purpose::kExistingFile, kPoint),
+                          Host("Files/one.txt")));
+    EXPECT_TRUE(SameEntry(resolver.Resolve("cnames.@@@", Purpose::kExistingFile, kPoint),
+                          Host("PCB/CNAMES.@@@")));
+    EXPECT_TRUE(SameEntry(resolver.Resolve("..\\data\\report.txt", Purpose::kExistingFile, kPoint),
+                          Host("data/report.txt")));
+  }
+}
+
+TEST_F(DosPathTest, ARelativeDriveFolderIsTakenFromTheCurrentFolder) {
+  const WorkingFolder inside(root_.path());
+  DosPathResolver resolver = Mapped("PCB");
+  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\cnames.@@@", Purpose::kExistingFile, kPoint),
+                        Host("PCB/CNAMES.@@@")));
+}
+
+TEST_F(DosPathTest, RemembersItsOwnCreationsAndRemovals) {
+  DosPathResolver resolver = Mapped(root_.path());
+  EXPECT_EQ(ErrorOf(resolver, "C:\\WEB\\page.htm", Purpose::kExistingFile), 53);
+  root_.Put("WEB/PAGE.HTM", "made by the run");
+  resolver.NoteCreated(Host("WEB/PAGE.HTM"));
+  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\WEB\\page.htm", Purpose::kExistingFile, kPoint),
+                        Host("WEB/PAGE.HTM")));
+
+  std::filesystem::remove(Host("data/REPORT.txt"));
+  resolver.NoteRemoved(Host("data/REPORT.txt"));
+  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\data\\RePort.Txt", Purpose::kExistingFile, kPoint),
+                        Host("data/Report.TXT")));
+}
+
+TEST(JoinHostPathTest, DoesNotDoubleTheSeparator) {
+  EXPECT_EQ(JoinHostPath("/", "x"), "/x");
+  EXPECT_EQ(JoinHostPath("/srv", "x"), "/srv/x");
+  EXPECT_EQ(JoinHostPath("/srv/", "x"), "/srv/x");
+}
+
+}  // namespace
+}  // namespace listora
