@@ -23,6 +23,12 @@ void DebugLog::Reopen() {
                                        FailurePoint::kReopenDebugLog, FailurePoint::kWriteDebugLog);
 }
 
+void DebugLog::Close() {
+  if (!file_) return;
+  file_->Close();
+  file_.reset();
+}
+
 void DebugLog::CopyInputs(std::string_view skip_file, bool has_skip_list) {
   if (!enabled_) return;
   Line("====== listora.cfg ======");

@@ -23,7 +23,7 @@ class DebugLog {
   void Create();
   // Opens it again for appending after a Close().
   void Reopen();
-  void Close() { file_.reset(); }
+  void Close();
 
   // The inputs of a list selection: the configuration, the selection list, the skip file.
   void CopyInputs(std::string_view skip_file, bool has_skip_list);

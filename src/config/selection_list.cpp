@@ -68,6 +68,7 @@ void WriteSelectionFile(FileSystem& fs, std::string_view conf_select) {
   TextFileWriter file(fs, kSelectionFile, WriteMode::kCreate, FailurePoint::kCreateSelectionFile,
                       FailurePoint::kWriteSelectionItem);
   WriteSelectionItems(conf_select, file.lines());
+  file.Close();
 }
 
 void ReadSelectionFile(FileSystem& fs, RangeTable& table) {

@@ -55,7 +55,9 @@ class TextFileReader {
   FailurePoint read_point_;
 };
 
-// A text file opened for writing (created or appended) line by line.
+// A text file opened for writing (created or appended) line by line. Close() writes out what
+// is buffered, so that a full disk is reported; a writer that goes without Close() (a run
+// being stopped) keeps what it can and reports nothing more.
 class TextFileWriter {
  public:
   TextFileWriter(FileSystem& fs, std::string_view path, WriteMode mode, FailurePoint open_point,
@@ -68,7 +70,10 @@ class TextFileWriter {
   void Write(std::string_view text) { lines_.Write(text); }
   void WriteLine(std::string_view text = {}) { lines_.WriteLine(text); }
   void PadToColumn(size_t column) { lines_.PadToColumn(column); }
-  void Flush() { lines_.Flush(); }
+  void Close() {
+    lines_.Flush();
+    file_.reset();
+  }
 
  private:
   std::unique_ptr<WritableFile> file_;

@@ -215,10 +215,11 @@ TEST_F(EntryFormatterTest, UrlLinksGoToTheSideFileAsWrittenIntoThePage) {
 TEST(SideFileOnDiskTest, AShorterPieceLeavesTheTailOfALongerOne) {
   MemoryFileSystem fs;
   fs.Add("listora.x", "an old and much longer content");
-  SideFileOnDisk side_file(fs);
-  side_file.Overwrite("<a>long piece</a>");
-  side_file.Overwrite("<a>x</a>");
-  side_file.Close();
+  {
+    SideFileOnDisk side_file(fs);
+    side_file.Overwrite("<a>long piece</a>");
+    side_file.Overwrite("<a>x</a>");
+  }
   EXPECT_EQ(fs.Bytes("listora.x"), "<a>x</a>piece</a>onger content");
 }
 

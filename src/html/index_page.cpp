@@ -62,6 +62,7 @@ void WriteIndexPageFile(FileSystem& fs, const Settings& settings, std::string_vi
   TextFileWriter page(fs, settings.HtmlDir + "\\dovora.htm", WriteMode::kCreate,
                       FailurePoint::kCreateIndexPage, FailurePoint::kWriteIndexPage);
   WriteIndexPage(contents.lines(), page.lines(), bbs_name, settings.WebBase);
+  page.Close();
 }
 
 }  // namespace listora

@@ -64,6 +64,7 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   WritePageHeader(page.lines(), context.BBSName, entry.Description, members_only);
   FormatNextLine(text, page.lines(), context.formatter, listed);
   while (!text.AtEndOfText()) FormatNextLine(text, page.lines(), context.formatter, listed);
+  page.Close();
   return PageOutcome::kWritten;
 }
 

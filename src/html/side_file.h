@@ -16,13 +16,12 @@ class SideFile {
   virtual void Overwrite(std::string_view piece) = 0;
 };
 
-// Keeps "listora.x" open from the first URL link until Close(), writing each piece at byte 0,
-// so that the file always holds what reopening it for every piece would leave.
+// Keeps "listora.x" open from the first URL link to the end of the stage, writing each piece at
+// byte 0, so that the file always holds what reopening it for every piece would leave.
 class SideFileOnDisk : public SideFile {
  public:
   explicit SideFileOnDisk(FileSystem& fs) : fs_(fs) {}
   void Overwrite(std::string_view piece) override;
-  void Close() { file_.reset(); }
 
  private:
   FileSystem& fs_;

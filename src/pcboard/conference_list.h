@@ -28,6 +28,9 @@ class ConferenceList {
   // Shows the number on the progress screen and lists the conference when its path holds ":".
   void ListConference(int64_t conference, Console& console);
 
+  // Ends the conference list; the conference files close with the object.
+  void Close() { list_.Close(); }
+
  private:
   std::unique_ptr<ReadableFile> names_;
   std::unique_ptr<ReadableFile> additions_;

@@ -37,15 +37,27 @@ void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferen
   {
     TextFileReader conferences(fs, kDirectoryListFile, FailurePoint::kOpenConferenceList,
                                FailurePoint::kReadConferenceLine);
-    while (conferences.HasLine()) {
-      const std::string line = conferences.ReadLine();
-      const std::string_view path = Columns(line, 10, 48);
-      const std::string_view conference_name = ColumnsFrom(line, 50);
-      ShowConferenceScreen(console, line, num_of_conferences);
+    bool shown = false;  // the conference policy holds from the first conference screen on
+    int failed_reads = 0;
+    for (;;) {
+      std::string line;
       try {
-        const auto file =
-            fs.OpenForReading(TrimTrailingBlanks(path), FailurePoint::kOpenDirListFile);
-        AddDirectoryListFile(*file, conference_name, table);
+        if (!conferences.HasLine()) break;
+        line = conferences.ReadLine();
+        failed_reads = 0;
+      } catch (const Failure&) {
+        // A failed read of the list passes over one line under the conference policy; a
+        // read that keeps failing would never end the stage, so a second one in a row stops
+        // the run.
+        if (!shown || ++failed_reads > 1) throw;
+        continue;
+      }
+      ShowConferenceScreen(console, line, num_of_conferences);
+      shown = true;
+      try {
+        const auto file = fs.OpenForReading(TrimTrailingBlanks(Columns(line, 10, 48)),
+                                            FailurePoint::kOpenDirListFile);
+        AddDirectoryListFile(*file, ColumnsFrom(line, 50), table);
       } catch (const Failure&) {
         // The conference policy: the rest of this conference is passed over, silently.
       }
@@ -54,6 +66,7 @@ void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferen
   TextFileWriter list(fs, kDirectoryListFile, WriteMode::kCreate,
                       FailurePoint::kCreateDirectoryList, FailurePoint::kWriteDirectoryLine);
   WriteDirectoryList(table, list.lines());
+  list.Close();
 }
 
 }  // namespace listora

@@ -51,6 +51,7 @@ void RunConversionStage(FileSystem& fs, Console& console, RunState& state, Debug
     if (Skipped(fs, settings, entry.Path)) continue;
     ConvertDirectory(context, entry, state.PageNumber);
   }
+  contents.Close();
 }
 
 }  // namespace listora

@@ -76,6 +76,7 @@ int RunStages(FileSystem& fs, Console& console, RunState& state) {
     while (const std::optional<int64_t> conference = walk.Next()) {
       conferences.ListConference(*conference, console);
     }
+    conferences.Close();
   }
   log.Close();
 

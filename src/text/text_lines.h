@@ -26,7 +26,9 @@ class TextLineReader {
 };
 
 // Writes text lines ended by CR LF, with fixed columns reached by blanks. No line is ever
-// broken, however long. Output is buffered; Flush() hands it to the sink.
+// broken, however long. Output is buffered: Flush() hands it to the sink and reports its
+// failures; the destructor flushes what is left and swallows them (it runs while a failure
+// is already being reported).
 class TextLineWriter {
  public:
   explicit TextLineWriter(ByteSink& sink) : sink_(sink) {}
