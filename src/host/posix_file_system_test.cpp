@@ -94,6 +94,9 @@ TEST_F(PosixFileSystemTest, HostFailuresBecomeErrorNumbers) {
 }
 
 TEST_F(PosixFileSystemTest, NoFurtherFileCanBeOpenedIsError67) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+  GTEST_SKIP() << "the sanitizers' runtime itself needs free file descriptors";
+#endif
   rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
   const auto kept = fs_.OpenForReading("C:\\PCB\\PCBOARD.DAT", kPoint);
