@@ -21,7 +21,6 @@ namespace listora {
 namespace {
 
 constexpr std::string_view kDriveMapFile = "listora.drv";
-constexpr size_t kDriveMapLimit = 1 << 20;
 
 // Reads the optional "listora.drv" into the file system; false, with the message on the
 // screen, when one of its lines is not understood.
@@ -29,8 +28,7 @@ bool LoadDriveMap(FileSystem& fs, Console& console) {
   std::string text;
   try {
     const auto file = fs.OpenForReading(kDriveMapFile, FailurePoint::kOpenDriveMap);
-    text = ReadPadded(*file, 0,
-                      std::min<uint64_t>(file->Length(FailurePoint::kReadDriveMap), kDriveMapLimit),
+    text = ReadPadded(*file, 0, file->Length(FailurePoint::kReadDriveMap),
                       FailurePoint::kReadDriveMap);
   } catch (const Failure& failure) {
     if (failure.error_number() != kFileNotFound) throw;
