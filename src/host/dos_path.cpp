@@ -94,6 +94,9 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
   const std::vector<std::string_view> components = SplitComponents(rest);
   if (components.empty()) {
     if (purpose != Purpose::kFolder) throw Failure(kPathFileAccessError, point);
+    struct stat info;
+    if (stat(current.c_str(), &info) != 0) throw Failure(ErrorForMissingParent(errno), point);
+    if (!S_ISDIR(info.st_mode)) throw Failure(kPathNotFound, point);
   }
   for (size_t i = 0; i < components.size(); ++i) {
     const std::string_view component = components[i];

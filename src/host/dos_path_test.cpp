@@ -115,6 +115,22 @@ TEST_F(DosPathTest, FoldersAreResolvedTheSameWay) {
   EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\", Purpose::kFolder, kPoint), root_.path()));
 }
 
+// A drive whose mapped folder is missing, or is a file, names no folder.
+TEST_F(DosPathTest, ABareDriveMustStandForAFolder) {
+  for (const std::string& folder : {Host("NOPE"), Host("PCB/CNAMES.@@@")}) {
+    SCOPED_TRACE(folder);
+    DosPathResolver resolver = Mapped(folder);
+    for (const char* dos_path : {"C:", "C:\\"}) {
+      try {
+        resolver.Resolve(dos_path, Purpose::kFolder, kPoint);
+        ADD_FAILURE() << dos_path << " resolved";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.error_number(), 76) << dos_path;
+      }
+    }
+  }
+}
+
 TEST_F(DosPathTest, FailuresGiveTheirErrorNumbers) {
   DosPathResolver resolver = Mapped(root_.path());
   const struct {

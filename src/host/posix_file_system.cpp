@@ -146,7 +146,10 @@ void PosixFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
     throw;
   }
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(host.c_str()), closedir);
-  if (!dir) throw Failure(ErrorForFileOperation(errno), point);
+  if (!dir) {
+    if (errno == ENOENT) return;
+    throw Failure(ErrorForFileOperation(errno), point);
+  }
   bool removed = false;
   while (const dirent* entry = readdir(dir.get())) {
     if (!IsPageName(entry->d_name)) continue;
