@@ -27,14 +27,15 @@ RunResult RunWithFullFile(const TempFolder& folder, std::string_view full_file) 
   return RunListora(folder.path());
 }
 
-TEST(DiskFullTest, AFullPageStopsTheRunWithErrorSixtyOne) {
+TEST(DiskFullTest, AFullContentsFileStopsTheRunWithErrorSixtyOne) {
   TempFolder folder;
-  const RunResult run = RunWithFullFile(folder, HostPathOf("C:\\WEB\\DERIR1.HTM"));
+  const RunResult run = RunWithFullFile(folder, "contents.$$$");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(IsErrorReport(run.out, 61)) << run.out;
-  // The run stopped before the index page and before the work files were removed.
+  // The page was written; the run stopped before the index page and the removal of the
+  // work files.
+  EXPECT_TRUE(folder.Exists("drive_c/web/DERIR1.HTM"));
   EXPECT_FALSE(folder.Exists(HostPathOf("C:\\WEB\\dovora.htm")));
-  EXPECT_TRUE(folder.Exists("contents.$$$"));
   EXPECT_TRUE(folder.Exists("dirlist.$$$"));
 }
 
@@ -43,7 +44,7 @@ TEST(DiskFullTest, AFullDebugLogStopsTheRunWithErrorSixtyOne) {
   const RunResult run = RunWithFullFile(folder, "debug.htm");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(IsErrorReport(run.out, 61)) << run.out;
-  EXPECT_FALSE(folder.Exists(HostPathOf("C:\\WEB\\DERIR1.HTM")));
+  EXPECT_FALSE(folder.Exists("drive_c/web/DERIR1.HTM"));
 }
 
 }  // namespace

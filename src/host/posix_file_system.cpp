@@ -90,6 +90,36 @@ class PosixWritableFile : public WritableFile {
   Descriptor fd_;
 };
 
+// Opens without blocking on a FIFO (a FIFO or socket is no file to read or write: 75), then
+// makes the descriptor blocking again for ordinary use.
+int OpenFile(const std::string& host, int flags, FailurePoint point) {
+  const int fd = open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENXIO) throw Failure(kPathFileAccessError, point);
+    throw Failure(err == ENOENT && !(flags & O_CREAT) ? kFileNotFound : ErrorForFileOperation(err),
+                  point);
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) ||
+      S_ISSOCK(info.st_mode)) {
+    close(fd);
+    throw Failure(kPathFileAccessError, point);
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// An old page to remove: a regular file, or a link to anything but a folder (so that no new
+// page is ever written through a link left in HtmlDir).
+bool IsRemovablePage(int folder_fd, const char* name) {
+  struct stat info;
+  if (fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISREG(info.st_mode)) return true;
+  if (!S_ISLNK(info.st_mode)) return false;
+  return fstatat(folder_fd, name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
+}
+
 bool IsPageName(std::string_view name) {
   const std::string upper = UpperCase(name);
   return upper.size() >= 9 && upper.starts_with("DERIR") && upper.ends_with(".HTM");
@@ -100,24 +130,16 @@ bool IsPageName(std::string_view name) {
 std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(std::string_view path,
                                                               FailurePoint point) {
   const std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, point);
-  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    throw Failure(errno == ENOENT ? kFileNotFound : ErrorForFileOperation(errno), point);
-  }
-  auto file = std::make_unique<PosixReadableFile>(fd);
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw Failure(kPathFileAccessError, point);
-  return file;
+  return std::make_unique<PosixReadableFile>(OpenFile(host, O_RDONLY, point));
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::OpenForWriting(std::string_view path, WriteMode mode,
                                                               FailurePoint point) {
   const std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+  int flags = O_WRONLY | O_CREAT;
   if (mode == WriteMode::kCreate) flags |= O_TRUNC;
   if (mode == WriteMode::kAppend) flags |= O_APPEND;
-  const int fd = open(host.c_str(), flags, 0666);
-  if (fd < 0) throw Failure(ErrorForFileOperation(errno), point);
+  const int fd = OpenFile(host, flags, point);
   paths_.NoteCreated(host);
   return std::make_unique<PosixWritableFile>(fd);
 }
@@ -127,7 +149,9 @@ void PosixFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) 
   try {
     host = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, point);
   } catch (const Failure& failure) {
-    if (failure.error_number() == kFileNotFound || failure.error_number() == kPathNotFound) return;
+    // Nothing of that name, no such folder, or a folder of that name: no file to remove.
+    const int error = failure.error_number();
+    if (error == kFileNotFound || error == kPathNotFound || error == kPathFileAccessError) return;
     throw;
   }
   if (unlink(host.c_str()) != 0) {
@@ -140,7 +164,9 @@ void PosixFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) 
 void PosixFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
   std::string host;
   try {
-    host = paths_.Resolve(folder, DosPathResolver::Purpose::kFolder, point);
+    // The pages are HtmlDir + "\DERIR..." by plain concatenation, so an empty HtmlDir
+    // stands for the root folder.
+    host = paths_.Resolve(std::string(folder) + "\\", DosPathResolver::Purpose::kFolder, point);
   } catch (const Failure& failure) {
     if (failure.error_number() == kPathNotFound) return;
     throw;
@@ -153,9 +179,7 @@ void PosixFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
   bool removed = false;
   while (const dirent* entry = readdir(dir.get())) {
     if (!IsPageName(entry->d_name)) continue;
-    struct stat info;
-    if (fstatat(dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(info.st_mode)) continue;
+    if (!IsRemovablePage(dirfd(dir.get()), entry->d_name)) continue;
     if (unlinkat(dirfd(dir.get()), entry->d_name, 0) != 0 && errno != ENOENT) {
       throw Failure(ErrorForFileOperation(errno), point);
     }

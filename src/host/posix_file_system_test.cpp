@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
@@ -61,6 +62,7 @@ class PosixFileSystemTest : public testing::Test {
 
 TEST_F(PosixFileSystemTest, HostFailuresBecomeErrorNumbers) {
   root_.MakeFolder("PCB/FOLDER.DAT");
+  ASSERT_EQ(mkfifo(root_.HostPath("PCB/PIPE").c_str(), 0666), 0);
   const struct {
     std::string what;
     std::function<void()> operation;
@@ -88,7 +90,11 @@ TEST_F(PosixFileSystemTest, HostFailuresBecomeErrorNumbers) {
          fs_.OpenForWriting("\\dev\\full", WriteMode::kOverwrite, kPoint)->WriteAt(0, "x", kPoint);
        },
        61},
-      {"remove a folder", [&] { fs_.RemoveIfExists("C:\\PCB\\FOLDER.DAT", kPoint); }, 75},
+      {"open a FIFO", [&] { fs_.OpenForReading("C:\\PCB\\PIPE", kPoint); }, 75},
+      {"create over a FIFO",
+       [&] { fs_.OpenForWriting("C:\\PCB\\PIPE", WriteMode::kCreate, kPoint); }, 75},
+      // A folder is no file to remove: nothing is removed and nothing fails.
+      {"remove a folder", [&] { fs_.RemoveIfExists("C:\\PCB\\FOLDER.DAT", kPoint); }, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.operation), c.error) << c.what;
 }
