@@ -112,6 +112,12 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
     if (stat(candidate.c_str(), &info) != 0) {
       const int err = errno;
       if (err != ENOENT) throw Failure(ErrorForMissingParent(err), point);
+      if (lstat(candidate.c_str(), &info) == 0) {
+        // An entry of exactly this name exists, but is a link to nothing.
+        if (!last || purpose == Purpose::kFolder) throw Failure(kPathNotFound, point);
+        if (purpose == Purpose::kExistingFile) throw Failure(kFileNotFound, point);
+        return candidate;
+      }
       const Listing& listing = ListingOf(current, point);
       const auto match = listing.find(UpperCase(component));
       if (match == listing.end()) {

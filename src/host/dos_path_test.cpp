@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -194,6 +195,21 @@ TEST_F(DosPathTest, ARelativeDriveFolderIsTakenFromTheCurrentFolder) {
   DosPathResolver resolver = Mapped("PCB");
   EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\cnames.@@@", Purpose::kExistingFile, kPoint),
                         Host("PCB/CNAMES.@@@")));
+}
+
+// A link to nothing is still an entry of that exact name: it is used, not a case variant.
+TEST_F(DosPathTest, ALinkToNothingIsAnEntryOfItsName) {
+  root_.Put("PCB/CNAMES.ADD", "add");
+  ASSERT_EQ(symlink("/nonexistent", Host("PCB/CNAMES.add").c_str()), 0);
+  DosPathResolver resolver = Mapped(root_.path());
+  try {
+    resolver.Resolve("C:\\PCB\\CNAMES.add", Purpose::kExistingFile, kPoint);
+    ADD_FAILURE() << "the case variant was used";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), 53);
+  }
+  EXPECT_EQ(resolver.Resolve("C:\\PCB\\CNAMES.add", Purpose::kNewFile, kPoint),
+            JoinHostPath(Host("PCB"), "CNAMES.add"));
 }
 
 TEST_F(DosPathTest, RemembersItsOwnCreationsAndRemovals) {

@@ -40,13 +40,14 @@ DriveMapParse ParseDriveMap(std::string_view text) {
 
     const std::string_view content = TrimBlanksAndTabs(line, true);
     if (content.empty() || content.front() == '#') continue;
-    if (content.size() < 3 || !IsDriveLetter(content[0]) || content[1] != ':' ||
-        !IsBlankOrTab(content[2])) {
+    if (line.size() < 3 || !IsDriveLetter(line[0]) || line[1] != ':' || !IsBlankOrTab(line[2])) {
       return {std::nullopt, number};
     }
-    const std::string_view folder = TrimBlanksAndTabs(content.substr(2), true);
-    if (folder.empty()) return {std::nullopt, number};
-    map.Set(content[0], std::string(folder));
+    const std::string_view folder = TrimBlanksAndTabs(line.substr(2), true);
+    if (folder.empty() || folder.find('\0') != std::string_view::npos) {
+      return {std::nullopt, number};
+    }
+    map.Set(line[0], std::string(folder));
   }
   return {map, 0};
 }

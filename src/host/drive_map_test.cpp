@@ -8,6 +8,8 @@
 namespace listora {
 namespace {
 
+using namespace std::string_literals;
+
 struct GoodMapCase {
   std::string text;
   char drive;
@@ -53,6 +55,9 @@ TEST(DriveMapTest, NamesTheFirstLineItDoesNotUnderstand) {
       {"# comment\n\n   \nX\n", 4},
       {"C: /c\r\n\r\nbad\r\n", 3},
       {"C: /c\nbad", 2},
+      // A mapping starts with its letter; a NUL can be part of no folder name.
+      {"  C: /c\n", 1},
+      {"C: /c\0d\n"s, 1},
   };
   for (const auto& c : cases) {
     const DriveMapParse parse = ParseDriveMap(c.text);

@@ -26,7 +26,7 @@ ConferenceRecords::ConferenceRecords(ReadableFile& names, ReadableFile& addition
   record_size_ = static_cast<unsigned char>(header[0]) +
                  256 * static_cast<int64_t>(static_cast<unsigned char>(header[1]));
   if (record_size_ == 0) throw Failure(kDivisionByZero, FailurePoint::kDivideByRecordSize);
-  const Number length = static_cast<Number>(names_.Length(FailurePoint::kReadRecordSize));
+  const Number length = static_cast<Number>(names_.Length(FailurePoint::kConferenceNamesLength));
   num_of_conferences_ = (length - Number{2}) / static_cast<Number>(record_size_) - Number{1};
 }
 

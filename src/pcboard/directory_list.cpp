@@ -19,7 +19,7 @@ constexpr uint64_t kRecordsPerRead = 1024;
 
 void AddDirectoryListFile(ReadableFile& file, std::string_view conference_name,
                           DirectoryTable& table) {
-  const uint64_t records = file.Length(FailurePoint::kReadDirListRecord) / kRecordSize;
+  const uint64_t records = file.Length(FailurePoint::kDirListFileLength) / kRecordSize;
   std::string chunk;
   for (uint64_t first = 0; first < records; first += kRecordsPerRead) {
     const uint64_t count = std::min(kRecordsPerRead, records - first);

@@ -64,7 +64,7 @@ std::string Digits(Number value) {
   if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
     std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
   } else {
-    std::snprintf(buffer, sizeof buffer, "%.7g", magnitude);
+    std::snprintf(buffer, sizeof buffer, "%.7G", magnitude);
   }
   return buffer;
 }

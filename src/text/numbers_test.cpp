@@ -64,6 +64,7 @@ TEST(NumberWritingTest, ItemsTextAndDigits) {
       {1.0f / 3.0f, " 0.3333333 ", " 0.3333333", "0.3333333"},
       {0.1f, " 0.1 ", " 0.1", "0.1"},
       {2500.25f, " 2500.25 ", " 2500.25", "2500.25"},
+      {1.0f / 65536.0f, " 1.525879E-05 ", " 1.525879E-05", "1.525879E-05"},
   };
   for (const WrittenCase& c : cases) {
     EXPECT_EQ(NumberItem(c.value), c.item) << c.value;

@@ -12,8 +12,14 @@ constexpr size_t kFlushThreshold = 64 * 1024;
 
 }  // namespace
 
+void TextLineReader::SkipNuls() {
+  while (!bytes_.AtEnd() && bytes_.Peek() == 0) bytes_.Next();
+}
+
 bool TextLineReader::HasLine() {
-  if (ended_ || bytes_.AtEnd()) return false;
+  if (ended_) return false;
+  SkipNuls();
+  if (bytes_.AtEnd()) return false;
   if (bytes_.Peek() == kEndOfFile) {
     ended_ = true;
     return false;
@@ -32,6 +38,7 @@ std::string TextLineReader::ReadLine(FailurePoint point) {
     }
     bytes_.Next();
     if (c == kCarriageReturn) {
+      SkipNuls();
       if (!bytes_.AtEnd() && bytes_.Peek() == kLineFeed) bytes_.Next();
       break;
     }

@@ -10,8 +10,8 @@
 namespace listora {
 
 // Reads a text file by the board's line rule: a line ends at CR, and an LF right after the
-// CR belongs to the line end; any other LF is an ordinary byte; NULs are dropped; Ctrl-Z ends
-// the file; the last line needs no line end.
+// CR belongs to the line end; any other LF is an ordinary byte; NULs are dropped, as if they
+// were not in the file at all; Ctrl-Z ends the file; the last line needs no line end.
 class TextLineReader {
  public:
   explicit TextLineReader(ByteSource& source) : bytes_(source) {}
@@ -21,6 +21,8 @@ class TextLineReader {
   std::string ReadLine(FailurePoint point);
 
  private:
+  void SkipNuls();
+
   BufferedBytes bytes_;
   bool ended_ = false;  // a Ctrl-Z was met
 };

@@ -59,6 +59,10 @@ TEST(TextLineReaderTest, FollowsTheLineRule) {
       {"a\r\r\nb", {"a", "", "b"}},
       {"a\0b\0\r\n"s, {"ab"}},
       {"\0\r\n"s, {""}},
+      // NULs are not there at all: they neither make a line nor part a line end.
+      {"a\r\n\0"s, {"a"}},
+      {"a\r\n\0\0" + kCtrlZ, {"a"}},
+      {"a\r\0\nb"s, {"a", "b"}},
       // Ctrl-Z ends the file, in the middle of a line too.
       {"a\r\n" + kCtrlZ + "b\r\n", {"a"}},
       {"a" + kCtrlZ + "b", {"a"}},
