@@ -1,5 +1,6 @@
 // Looks names up in an arbitrary index image: header values, ranges and path records may all
 // point anywhere.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -6,10 +6,6 @@
 #include "run/console.h"
 #include "run/driver.h"
 
-#ifndef LISTORA_VERSION
-#define LISTORA_VERSION "2.0"
-#endif
-
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {

@@ -1,25 +1,23 @@
 #include "config/debug_log.h"
 
+#include <cstdint>
 #include <string>
 
+#include "config/work_files.h"
+
 namespace listora {
-namespace {
-
-constexpr std::string_view kLogFile = "debug.htm";
-
-}  // namespace
 
 void DebugLog::Create() {
   if (!enabled_) return;
   file_ =
-      std::make_unique<TextFileWriter>(fs_, kLogFile, WriteMode::kCreate,
+      std::make_unique<TextFileWriter>(fs_, kDebugLogFile, WriteMode::kCreate,
                                        FailurePoint::kCreateDebugLog, FailurePoint::kWriteDebugLog);
 }
 
 void DebugLog::Reopen() {
   if (!enabled_) return;
   file_ =
-      std::make_unique<TextFileWriter>(fs_, kLogFile, WriteMode::kAppend,
+      std::make_unique<TextFileWriter>(fs_, kDebugLogFile, WriteMode::kAppend,
                                        FailurePoint::kReopenDebugLog, FailurePoint::kWriteDebugLog);
 }
 
@@ -32,10 +30,10 @@ void DebugLog::Close() {
 void DebugLog::CopyInputs(std::string_view skip_file, bool has_skip_list) {
   if (!enabled_) return;
   Line("====== listora.cfg ======");
-  CopyFile("listora.cfg", FailurePoint::kOpenCopiedConfiguration,
+  CopyFile(kConfigurationFile, FailurePoint::kOpenCopiedConfiguration,
            FailurePoint::kReadCopiedConfiguration);
   Section("====== clist.$$$======");
-  CopyFile("clist.$$$", FailurePoint::kOpenCopiedSelection, FailurePoint::kReadCopiedSelection);
+  CopyFile(kSelectionFile, FailurePoint::kOpenCopiedSelection, FailurePoint::kReadCopiedSelection);
   if (has_skip_list) {
     Section("====== skip directory contents ======");
     CopyFile(skip_file, FailurePoint::kOpenCopiedSkipFile, FailurePoint::kReadCopiedSkipFile);
@@ -65,7 +63,7 @@ void DebugLog::Conferences(Number num_of_conferences) {
 void DebugLog::CopyDirectoryList() {
   if (!enabled_) return;
   Section("====== dirlist.$$$ ======");
-  CopyFile("dirlist.$$$", FailurePoint::kOpenCopiedDirectoryList,
+  CopyFile(kDirectoryListFile, FailurePoint::kOpenCopiedDirectoryList,
            FailurePoint::kReadCopiedDirectoryList);
 }
 
@@ -82,7 +80,7 @@ void DebugLog::Page(std::string_view directory_path, std::string_view page_file_
 void DebugLog::ClosingCopies(std::string_view pcboard_dat) {
   if (!enabled_) return;
   Section("====== CONTENTS PAGE ======");
-  CopyFile("contents.$$$", FailurePoint::kOpenCopiedContents, FailurePoint::kReadCopiedContents);
+  CopyFile(kContentsFile, FailurePoint::kOpenCopiedContents, FailurePoint::kReadCopiedContents);
   Section("====== PCBOARD.DAT ======");
   PcboardDatSummary(pcboard_dat);
 }
@@ -104,7 +102,7 @@ void DebugLog::CopyFile(std::string_view path, FailurePoint open_point, FailureP
 void DebugLog::PcboardDatSummary(std::string_view path) {
   TextFileReader source(fs_, path, FailurePoint::kOpenCopiedPcboardDat,
                         FailurePoint::kReadCopiedPcboardDat);
-  int count = 0;
+  int64_t count = 0;
   std::string line31;
   std::string line94;
   while (source.HasLine()) {

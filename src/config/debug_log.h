@@ -17,8 +17,6 @@ class DebugLog {
  public:
   DebugLog(FileSystem& fs, bool enabled) : fs_(fs), enabled_(enabled) {}
 
-  bool enabled() const { return enabled_; }
-
   // Creates the log empty, replacing an earlier run's.
   void Create();
   // Opens it again for appending after a Close().

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/work_files.h"
 #include "host/failure.h"
 #include "host/file_streams.h"
 
@@ -43,8 +44,8 @@ void SetAllRange(RangeTable& table, Number num_of_conferences) {
 SelectionWalk::SelectionWalk(const RangeTable& table, Number num_of_conferences)
     : table_(table), last_conference_(std::floor(static_cast<double>(num_of_conferences))) {}
 
-// A row yields the whole numbers n with max(1, From) <= n <= min(To, NumOfConferences); the
-// walk of a row from 1 upward, stopping one past To, yields exactly these.
+// A row yields the whole numbers n with max(1, From) <= n <= min(To, NumOfConferences): what
+// counting n from 1 upward and stopping one past To yields, without counting up to From.
 bool SelectionWalk::StartRow() {
   while (++row_ <= table_.RangeCount) {
     const ConferenceRange& range = table_.rows[row_];
@@ -72,11 +73,9 @@ void WriteSelectionFile(FileSystem& fs, std::string_view conf_select) {
 }
 
 void ReadSelectionFile(FileSystem& fs, RangeTable& table) {
-  const std::unique_ptr<ReadableFile> file =
-      fs.OpenForReading(kSelectionFile, FailurePoint::kOpenSelectionFile);
-  FileSource source(*file, FailurePoint::kReadSelectionItem);
-  TextLineReader lines(source);
-  ReadRanges(lines, table);
+  TextFileReader file(fs, kSelectionFile, FailurePoint::kOpenSelectionFile,
+                      FailurePoint::kReadSelectionItem);
+  ReadRanges(file.lines(), table);
 }
 
 }  // namespace listora

@@ -52,8 +52,6 @@ class SelectionWalk {
   int64_t row_end_ = -1;
 };
 
-inline constexpr std::string_view kSelectionFile = "clist.$$$";
-
 // The two halves of the selection stage for a list: ConfSelect into "clist.$$$", and the
 // file back into the table (the debug log copies the file in between).
 void WriteSelectionFile(FileSystem& fs, std::string_view conf_select);

@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include "config/work_files.h"
 #include "host/file_streams.h"
 #include "text/text_rules.h"
 
@@ -23,7 +24,6 @@ Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines)
   settings.MembersAll = UpperCase(lines[5]) == "ALL";
   const std::string link = UpperCase(lines[9]);
   if (link == "FTP") settings.LinkMode = LinkKind::kFtp;
-  if (link == "NO") settings.LinkMode = LinkKind::kNo;
   if (link == "URL") settings.LinkMode = LinkKind::kUrl;
   settings.MainBoard = UpperCase(lines[10]) == "YES";
   settings.DebugSwitch = UpperCase(lines[12]) == "DEBUG ON";
@@ -32,7 +32,7 @@ Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines)
 }
 
 Settings ReadConfiguration(FileSystem& fs) {
-  TextFileReader file(fs, "listora.cfg", FailurePoint::kOpenConfiguration,
+  TextFileReader file(fs, kConfigurationFile, FailurePoint::kOpenConfiguration,
                       FailurePoint::kReadConfigurationLine);
   std::array<std::string, kSettingsLines> lines;
   for (std::string& line : lines) line = file.ReadLine();

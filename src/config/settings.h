@@ -36,6 +36,7 @@ struct Settings {
 
 inline constexpr int kSettingsLines = 13;
 
+// The settings of the 13 lines; any LinkMode other than FTP, NO and URL means no links.
 Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines);
 
 // Reads "listora.cfg" from the current folder.

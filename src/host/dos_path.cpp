@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/error_number.h"
 #include "host/failure.h"
 #include "text/text_rules.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr size_t kMaxNameLength = 255;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::vector<std::string_view> SplitComponents(std::string_view rest) {
   std::vector<std::string_view> components;
@@ -31,22 +30,9 @@ std::vector<std::string_view> SplitComponents(std::string_view rest) {
   return components;
 }
 
+// A failure to look into a folder of the path: a missing folder is 76, not 53.
 int ErrorForMissingParent(int err) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-      return kPermissionDenied;
-    case ENAMETOOLONG:
-      return kBadFileName;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyFiles;
-    default:
-      return kPathFileAccessError;
-  }
+  return err == ENOENT ? kPathNotFound : ErrorNumberForErrno(err);
 }
 
 // The same folder written with or without trailing separators ("board/" and "board") must
@@ -171,7 +157,11 @@ void DosPathResolver::NoteCreated(const std::string& host_path) {
 }
 
 void DosPathResolver::NoteRemoved(const std::string& host_path) {
-  listings_.erase(FolderKey(SplitHostPath(host_path).first));
+  ForgetFolder(SplitHostPath(host_path).first);
+}
+
+void DosPathResolver::ForgetFolder(const std::string& host_folder) {
+  listings_.erase(FolderKey(host_folder));
 }
 
 }  // namespace listora

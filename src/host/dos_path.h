@@ -34,6 +34,7 @@ class DosPathResolver {
   // Keeps the remembered folder listings in step with the program's own creations and removals.
   void NoteCreated(const std::string& host_path);
   void NoteRemoved(const std::string& host_path);
+  void ForgetFolder(const std::string& host_folder);
 
  private:
   using Listing = std::unordered_map<std::string, std::string>;  // upper-cased name -> name

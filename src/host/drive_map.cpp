@@ -5,19 +5,17 @@
 namespace listora {
 namespace {
 
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view TrimBlanksAndTabs(std::string_view text, bool leading) {
-  if (leading) {
-    while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
-  }
+std::string_view TrimBlanksAndTabs(std::string_view text) {
+  while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlankOrTab(text.back())) text.remove_suffix(1);
   return text;
 }
 
 }  // namespace
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::optional<std::string> DriveMap::FolderOf(char letter) const {
   if (!IsDriveLetter(letter)) return std::nullopt;
@@ -30,7 +28,7 @@ void DriveMap::Set(char letter, std::string folder) {
 
 DriveMapParse ParseDriveMap(std::string_view text) {
   DriveMap map;
-  int number = 0;
+  int64_t number = 0;
   while (!text.empty()) {
     ++number;
     const size_t end = text.find('\n');
@@ -38,12 +36,12 @@ DriveMapParse ParseDriveMap(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    const std::string_view content = TrimBlanksAndTabs(line, true);
+    const std::string_view content = TrimBlanksAndTabs(line);
     if (content.empty() || content.front() == '#') continue;
     if (line.size() < 3 || !IsDriveLetter(line[0]) || line[1] != ':' || !IsBlankOrTab(line[2])) {
       return {std::nullopt, number};
     }
-    const std::string_view folder = TrimBlanksAndTabs(line.substr(2), true);
+    const std::string_view folder = TrimBlanksAndTabs(line.substr(2));
     if (folder.empty() || folder.find('\0') != std::string_view::npos) {
       return {std::nullopt, number};
     }

@@ -12,6 +12,7 @@ enum class FailurePoint : int {
   kReadConfigurationLine = 101,
   kOpenDriveMap = 110,
   kReadDriveMap = 111,
+  kDriveMapLength = 112,
 
   // Selection list.
   kCreateSelectionFile = 200,
@@ -74,6 +75,7 @@ enum class FailurePoint : int {
   kOpenIndexForLookup = 702,
   kReadIndexForLookup = 703,
   kEndOfPathRecord = 704,
+  kIndexLength = 705,
 
   // Conversion stage.
   kRemoveOldPages = 800,
@@ -96,6 +98,7 @@ enum class FailurePoint : int {
   kWritePage = 906,
   kNameLineBlanks = 907,
   kDescriptionLineBlanks = 908,
+  kDescriptionLineEndBlanks = 910,
 
   // File entry formatter.
   kOpenSideFile = 1001,

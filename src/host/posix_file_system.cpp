@@ -65,10 +65,8 @@ class PosixWritableFile : public WritableFile {
   void Write(std::string_view bytes, FailurePoint point) override {
     while (!bytes.empty()) {
       const ssize_t count = write(fd_.get(), bytes.data(), bytes.size());
-      if (count < 0) {
-        if (errno == EINTR) continue;
-        throw Failure(ErrorForFileOperation(errno), point);
-      }
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) throw Failure(count < 0 ? ErrorForFileOperation(errno) : kDiskFull, point);
       bytes.remove_prefix(static_cast<size_t>(count));
     }
   }
@@ -77,10 +75,8 @@ class PosixWritableFile : public WritableFile {
     while (!bytes.empty()) {
       const ssize_t count =
           pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-      if (count < 0) {
-        if (errno == EINTR) continue;
-        throw Failure(ErrorForFileOperation(errno), point);
-      }
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) throw Failure(count < 0 ? ErrorForFileOperation(errno) : kDiskFull, point);
       bytes.remove_prefix(static_cast<size_t>(count));
       offset += static_cast<uint64_t>(count);
     }
@@ -90,8 +86,9 @@ class PosixWritableFile : public WritableFile {
   Descriptor fd_;
 };
 
-// Opens without blocking on a FIFO (a FIFO or socket is no file to read or write: 75), then
-// makes the descriptor blocking again for ordinary use.
+// Opens without blocking on a FIFO, then makes the descriptor blocking again. A folder, FIFO or
+// socket is no file (75); nor, for reading, is a device, which might never end (/dev/zero)
+// or wait for ever (a terminal).
 int OpenFile(const std::string& host, int flags, FailurePoint point) {
   const int fd = open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -101,8 +98,9 @@ int OpenFile(const std::string& host, int flags, FailurePoint point) {
                   point);
   }
   struct stat info;
+  const bool reading = (flags & O_ACCMODE) == O_RDONLY;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) ||
-      S_ISSOCK(info.st_mode)) {
+      S_ISSOCK(info.st_mode) || (reading && !S_ISREG(info.st_mode))) {
     close(fd);
     throw Failure(kPathFileAccessError, point);
   }
@@ -147,13 +145,17 @@ std::unique_ptr<WritableFile> PosixFileSystem::OpenForWriting(std::string_view p
 void PosixFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) {
   std::string host;
   try {
-    host = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, point);
+    host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
   } catch (const Failure& failure) {
-    // Nothing of that name, no such folder, or a folder of that name: no file to remove.
+    // No such folder, or a folder of that name: there is no file to remove.
     const int error = failure.error_number();
-    if (error == kFileNotFound || error == kPathNotFound || error == kPathFileAccessError) return;
+    if (error == kPathNotFound || error == kPathFileAccessError) return;
     throw;
   }
+  // The entry itself goes, a link to nothing included, so that a file made under this name
+  // later is never written through a link.
+  struct stat info;
+  if (lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
   if (unlink(host.c_str()) != 0) {
     if (errno == ENOENT) return;
     throw Failure(ErrorForFileOperation(errno), point);
@@ -185,7 +187,7 @@ void PosixFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
     }
     removed = true;
   }
-  if (removed) paths_.NoteRemoved(JoinHostPath(host, "x"));
+  if (removed) paths_.ForgetFolder(host);
 }
 
 }  // namespace listora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -91,6 +92,8 @@ TEST_F(PosixFileSystemTest, HostFailuresBecomeErrorNumbers) {
        },
        61},
       {"open a FIFO", [&] { fs_.OpenForReading("C:\\PCB\\PIPE", kPoint); }, 75},
+      // A device is no text to read: /dev/zero would never end.
+      {"read a device", [&] { fs_.OpenForReading("\\dev\\zero", kPoint); }, 75},
       {"create over a FIFO",
        [&] { fs_.OpenForWriting("C:\\PCB\\PIPE", WriteMode::kCreate, kPoint); }, 75},
       // A folder is no file to remove: nothing is removed and nothing fails.
@@ -204,6 +207,19 @@ TEST_F(PosixFileSystemTest, RemoveIfExistsRemovesAnyCaseAndIgnoresWhatIsMissing)
     fs_.RemoveIfExists("clist.$$$", kPoint);
     EXPECT_FALSE(root_.Exists("clist.$$$"));
   }
+}
+
+// A link to nothing is removed too, so that the file made next under that name is not
+// written wherever the link points.
+TEST_F(PosixFileSystemTest, RemoveIfExistsTakesALinkToNothing) {
+  const std::string outside = root_.HostPath("outside.htm");
+  ASSERT_EQ(symlink(outside.c_str(), root_.HostPath("WEB/dovora.htm").c_str()), 0);
+  fs_.RemoveIfExists("C:\\WEB\\dovora.htm", kPoint);
+  WriteWhole(fs_, "C:\\WEB\\dovora.htm", WriteMode::kCreate, "index");
+  EXPECT_FALSE(root_.Exists("outside.htm"));
+  struct stat info;
+  ASSERT_EQ(lstat(root_.HostPath("WEB/dovora.htm").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
 }
 
 TEST_F(PosixFileSystemTest, RemovePagesTakesRegularDerirHtmFilesOnly) {

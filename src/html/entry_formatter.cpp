@@ -33,16 +33,16 @@ EntryFormatter::EntryFormatter(const Settings& settings, FileLocator& locator, S
       locator_(locator),
       side_file_(side_file) {}
 
-std::string EntryFormatter::FormatLine(std::string_view line, bool directory_listed) {
+std::string EntryFormatter::FormatLine(std::string_view line, bool in_members_list) {
   if (!IsFileEntry(line)) return Piece("#000080", EscapeHtml(line));
-  return NamePiece(Columns(line, 1, 12), directory_listed) +
+  return NamePiece(Columns(line, 1, 12), in_members_list) +
          Piece("#FF00FF", EscapeHtml(Columns(line, 13, 21))) + " " +
          Piece("#0000FF", EscapeHtml(Columns(line, 23, 31))) + " " +
          Piece("#000080", EscapeHtml(ColumnsFrom(line, 33)));
 }
 
-std::string EntryFormatter::NamePiece(std::string_view name_field, bool directory_listed) {
-  const bool look_up = (link_mode_ == LinkKind::kFtp && (members_all_ || directory_listed)) ||
+std::string EntryFormatter::NamePiece(std::string_view name_field, bool in_members_list) {
+  const bool look_up = (link_mode_ == LinkKind::kFtp && (members_all_ || in_members_list)) ||
                        (link_mode_ == LinkKind::kUrl && members_all_);
   const std::string location = look_up ? LinkPath(locator_.LookupFileLocation(name_field)) : "";
   const std::string name = EscapeHtml(TrimBlanks(name_field));
@@ -51,14 +51,14 @@ std::string EntryFormatter::NamePiece(std::string_view name_field, bool director
   const std::string href = link_mode_ == LinkKind::kFtp
                                ? "ftp://" + ftp_host_ + "/" + EscapeHtml(location) + name
                                : url_base_ + EscapeHtml(location) + name;
-  const std::string piece = Piece("#FF0000", "<a href=\"" + href + "\">" + name + "</a>");
+  std::string piece = Piece("#FF0000", "<a href=\"" + href + "\">" + name + "</a>");
   if (link_mode_ == LinkKind::kUrl) side_file_.Overwrite(piece);
   return piece;
 }
 
 void FormatNextLine(DirectoryText& text, TextLineWriter& page, EntryFormatter& formatter,
-                    bool directory_listed) {
-  page.WriteLine(formatter.FormatLine(text.ReadDirectoryLine(), directory_listed));
+                    bool in_members_list) {
+  page.WriteLine(formatter.FormatLine(text.ReadDirectoryLine(), in_members_list));
 }
 
 }  // namespace listora

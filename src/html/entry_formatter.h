@@ -19,12 +19,12 @@ class EntryFormatter {
  public:
   EntryFormatter(const Settings& settings, FileLocator& locator, SideFile& side_file);
 
-  // `directory_listed`: whether the members list names the page's directory; only asked when
+  // `in_members_list`: whether the members list names the page's directory; only asked when
   // there is a members list.
-  std::string FormatLine(std::string_view line, bool directory_listed);
+  std::string FormatLine(std::string_view line, bool in_members_list);
 
  private:
-  std::string NamePiece(std::string_view name_field, bool directory_listed);
+  std::string NamePiece(std::string_view name_field, bool in_members_list);
 
   LinkKind link_mode_;
   bool members_all_;
@@ -36,7 +36,7 @@ class EntryFormatter {
 
 // Reads the next line of the text and writes its body line to the page.
 void FormatNextLine(DirectoryText& text, TextLineWriter& page, EntryFormatter& formatter,
-                    bool directory_listed);
+                    bool in_members_list);
 
 }  // namespace listora
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/work_files.h"
 #include "host/failure.h"
 #include "host/file_streams.h"
 #include "html/html_escape.h"
@@ -57,9 +58,9 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
 }
 
 void WriteIndexPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name) {
-  TextFileReader contents(fs, "contents.$$$", FailurePoint::kOpenContentsForIndex,
+  TextFileReader contents(fs, kContentsFile, FailurePoint::kOpenContentsForIndex,
                           FailurePoint::kReadContentsForIndex);
-  TextFileWriter page(fs, settings.HtmlDir + "\\dovora.htm", WriteMode::kCreate,
+  TextFileWriter page(fs, settings.HtmlDir + std::string(kIndexPageName), WriteMode::kCreate,
                       FailurePoint::kCreateIndexPage, FailurePoint::kWriteIndexPage);
   WriteIndexPage(contents.lines(), page.lines(), bbs_name, settings.WebBase);
   page.Close();

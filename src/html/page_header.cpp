@@ -5,6 +5,7 @@
 #include "host/failure.h"
 #include "html/html_escape.h"
 #include "text/numbers.h"
+#include "text/text_rules.h"
 
 namespace listora {
 namespace {
@@ -32,8 +33,8 @@ std::string NameLine(std::string_view bbs_name) {
 std::string DescriptionLine(std::string_view description) {
   const double d = static_cast<double>(description.size());
   const std::string leading = Blanks((40.0 - d) / 2.0, FailurePoint::kDescriptionLineBlanks);
-  const std::string trailing =
-      Blanks(40.0 - static_cast<double>(leading.size()) - d, FailurePoint::kDescriptionLineBlanks);
+  const std::string trailing = Blanks(40.0 - static_cast<double>(leading.size()) - d,
+                                      FailurePoint::kDescriptionLineEndBlanks);
   return "================---" + leading + "<font color=\"#0000FF\">" + EscapeHtml(description) +
          "</font>" + trailing + "---================";
 }
@@ -63,9 +64,9 @@ void WritePageHeader(TextLineWriter& page, std::string_view bbs_name, std::strin
 std::string ContentsLine(std::string_view description, int64_t page_number,
                          std::string_view conference_name) {
   std::string line(description);
-  if (line.size() < 69) line.append(69 - line.size(), ' ');
+  PadToColumn(line, 70);
   line += std::to_string(page_number);
-  if (line.size() < 79) line.append(79 - line.size(), ' ');
+  PadToColumn(line, 80);
   line.append(conference_name);
   return line;
 }

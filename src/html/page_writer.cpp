@@ -14,12 +14,11 @@ namespace {
 
 // The members list names the directories open to everyone; a page of any other directory is
 // marked for members only.
-bool DirectoryListed(FileSystem& fs, std::string_view members_file,
-                     std::string_view directory_path) {
-  const auto file = fs.OpenForReading(members_file, FailurePoint::kOpenMembersList);
-  FileSource source(*file, FailurePoint::kReadMembersList);
-  TextLineReader list(source);
-  return InMembersList(list, directory_path);
+bool InMembersListFile(FileSystem& fs, std::string_view members_file,
+                       std::string_view directory_path) {
+  TextFileReader list(fs, members_file, FailurePoint::kOpenMembersList,
+                      FailurePoint::kReadMembersList);
+  return InMembersList(list.lines(), directory_path);
 }
 
 }  // namespace
@@ -55,15 +54,16 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   FileSource source(*text_file, FailurePoint::kReadDirectoryText);
   DirectoryText text(source);
   text.SkipHeaderLines(settings.SkipLines);
-  const bool listed =
-      !settings.MembersAll && DirectoryListed(context.fs, settings.MembersFile, entry.Path);
-  const bool members_only = !settings.MembersAll && !listed;
+  const bool in_members_list =
+      !settings.MembersAll && InMembersListFile(context.fs, settings.MembersFile, entry.Path);
+  const bool members_only = !settings.MembersAll && !in_members_list;
 
   TextFileWriter page(context.fs, page_name, WriteMode::kCreate, FailurePoint::kCreatePage,
                       FailurePoint::kWritePage);
   WritePageHeader(page.lines(), context.BBSName, entry.Description, members_only);
-  FormatNextLine(text, page.lines(), context.formatter, listed);
-  while (!text.AtEndOfText()) FormatNextLine(text, page.lines(), context.formatter, listed);
+  FormatNextLine(text, page.lines(), context.formatter, in_members_list);
+  while (!text.AtEndOfText())
+    FormatNextLine(text, page.lines(), context.formatter, in_members_list);
   page.Close();
   return PageOutcome::kWritten;
 }

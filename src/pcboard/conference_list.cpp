@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/work_files.h"
 #include "run/screens.h"
 
 namespace listora {

@@ -12,8 +12,6 @@
 
 namespace listora {
 
-inline constexpr std::string_view kDirectoryListFile = "dirlist.$$$";
-
 // The conference stage: lists the main board (when MainBoard is on) and each selected
 // conference that has a directory-list path into "dirlist.$$$". The conference files and the
 // list stay open until the object goes, which is when the run closes every file.

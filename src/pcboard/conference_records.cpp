@@ -2,6 +2,7 @@
 
 #include "host/failure.h"
 #include "host/file_streams.h"
+#include "text/text_rules.h"
 
 namespace listora {
 namespace {
@@ -12,32 +13,27 @@ constexpr size_t kContinuationLength = 47;
 constexpr int64_t kAddRecordSize = 256;
 constexpr int64_t kContinuationOffset = 208;
 
-std::string EndAtNul(std::string field) {
-  const size_t nul = field.find('\0');
-  if (nul != std::string::npos) field.resize(nul);
-  return field;
-}
+std::string FieldOf(const std::string& bytes) { return std::string(EndAtNul(bytes)); }
 
 }  // namespace
 
 ConferenceRecords::ConferenceRecords(ReadableFile& names, ReadableFile& additions)
     : names_(names), additions_(additions) {
   const std::string header = ReadPadded(names_, 0, 2, FailurePoint::kReadRecordSize);
-  record_size_ = static_cast<unsigned char>(header[0]) +
-                 256 * static_cast<int64_t>(static_cast<unsigned char>(header[1]));
+  record_size_ = LittleEndian16(header, 0);
   if (record_size_ == 0) throw Failure(kDivisionByZero, FailurePoint::kDivideByRecordSize);
   const Number length = static_cast<Number>(names_.Length(FailurePoint::kConferenceNamesLength));
   num_of_conferences_ = (length - Number{2}) / static_cast<Number>(record_size_) - Number{1};
 }
 
 std::string ConferenceRecords::ConfName(int64_t conference) {
-  return EndAtNul(ReadPadded(
+  return FieldOf(ReadPadded(
       names_, 2 + conference * record_size_, kConfNameLength,
       conference == 0 ? FailurePoint::kReadMainBoardName : FailurePoint::kReadConferenceName));
 }
 
 std::string ConferenceRecords::DirListPath(int64_t conference) {
-  return EndAtNul(ReadPadded(
+  return FieldOf(ReadPadded(
       names_, (conference + 1) * record_size_ - 64, kDirListPathLength,
       conference == 0 ? FailurePoint::kReadMainBoardPath : FailurePoint::kReadDirListPath));
 }
@@ -45,8 +41,8 @@ std::string ConferenceRecords::DirListPath(int64_t conference) {
 std::string ConferenceRecords::FullConferenceName(int64_t conference) {
   std::string name = ConfName(conference);
   if (conference > 0) {
-    name += EndAtNul(ReadPadded(additions_, kAddRecordSize * conference + kContinuationOffset,
-                                kContinuationLength, FailurePoint::kReadNameContinuation));
+    name += FieldOf(ReadPadded(additions_, kAddRecordSize * conference + kContinuationOffset,
+                               kContinuationLength, FailurePoint::kReadNameContinuation));
   }
   return name;
 }
@@ -54,9 +50,9 @@ std::string ConferenceRecords::FullConferenceName(int64_t conference) {
 std::string ConferenceLine(int64_t conference, std::string_view dir_list_path,
                            std::string_view full_conference_name) {
   std::string line = NumberItem(static_cast<Number>(conference));
-  if (line.size() < 9) line.append(9 - line.size(), ' ');
+  PadToColumn(line, 10);
   line.append(dir_list_path);
-  if (line.size() < 49) line.append(49 - line.size(), ' ');
+  PadToColumn(line, 50);
   line.append(full_conference_name);
   return line;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/work_files.h"
 #include "host/failure.h"
 #include "host/file_streams.h"
 #include "pcboard/conference_list.h"

@@ -16,13 +16,6 @@ constexpr int64_t kPathRecordSize = 64;
 constexpr int64_t kLastPathNumber = 65535;
 constexpr size_t kHeaderSize = 56;
 
-int64_t Word(std::string_view bytes, size_t offset) {
-  auto byte = [&](size_t i) -> int64_t {
-    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
-  };
-  return byte(offset) + 256 * byte(offset + 1);
-}
-
 // Every range a look-up can choose, for the letters and for everything else.
 std::vector<RecordRange> AllRanges(const IndexHeader& header) {
   std::vector<RecordRange> ranges;
@@ -41,12 +34,16 @@ int64_t LastReachableRecord(const IndexHeader& header) {
   return end;
 }
 
+uint64_t RecordStart(int64_t record) {
+  return static_cast<uint64_t>(kRecordsStart + kNameRecordSize * record);
+}
+
 }  // namespace
 
 IndexHeader ParseIndexHeader(std::string_view bytes) {
   IndexHeader header;
-  header.NameCount = Word(bytes, 0);
-  for (size_t k = 1; k <= 27; ++k) header.LetterTable[k] = Word(bytes, 2 * k);
+  header.NameCount = LittleEndian16(bytes, 0);
+  for (size_t k = 1; k <= 27; ++k) header.LetterTable[k] = LittleEndian16(bytes, 2 * k);
   return header;
 }
 
@@ -84,12 +81,11 @@ FileIndex::FileIndex(const IndexHeader& header, std::string image)
     : header_(header), image_(std::move(image)) {
   const int64_t end = LastReachableRecord(header_);
   for (int64_t record = 0; record < end; ++record) {
-    records_by_name_[RecordBytes(record, 0, kNameLength)].push_back(record);
+    records_by_name_[ImageBytes(RecordStart(record), kNameLength)].push_back(record);
   }
 }
 
-std::string FileIndex::RecordBytes(int64_t record, size_t offset, size_t length) const {
-  const uint64_t start = static_cast<uint64_t>(kRecordsStart + kNameRecordSize * record) + offset;
+std::string FileIndex::ImageBytes(uint64_t start, size_t length) const {
   std::string bytes(length, '\0');
   if (start < image_.size()) {
     image_.copy(bytes.data(), std::min<uint64_t>(length, image_.size() - start), start);
@@ -108,26 +104,22 @@ std::string FileIndex::LookupFileLocation(std::string_view name_field) const {
   const auto record = std::lower_bound(records.begin(), records.end(), range.first);
   if (record == records.end() || *record >= range.first + range.count) return {};
 
-  const std::string number = RecordBytes(*record, kNameLength, 2);
-  const int64_t path_number = Word(number, 0);
-  const uint64_t path_start = static_cast<uint64_t>(
-      kRecordsStart + kNameRecordSize * header_.NameCount + kPathRecordSize * path_number);
-  std::string path(kPathRecordSize, '\0');
-  if (path_start < image_.size()) {
-    image_.copy(path.data(), std::min<uint64_t>(kPathRecordSize, image_.size() - path_start),
-                path_start);
+  const int64_t path_number = LittleEndian16(ImageBytes(RecordStart(*record) + kNameLength, 2), 0);
+  const std::string path =
+      ImageBytes(static_cast<uint64_t>(kRecordsStart + kNameRecordSize * header_.NameCount +
+                                       kPathRecordSize * path_number),
+                 kPathRecordSize);
+  if (path.find('\0') == std::string::npos) {
+    throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord);
   }
-  const size_t nul = path.find('\0');
-  if (nul == std::string::npos) throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord);
-  path.resize(nul);
-  return std::string(TrimBlanks(path));
+  return std::string(TrimBlanks(EndAtNul(path)));
 }
 
 std::string IndexFileLocator::LookupFileLocation(std::string_view name_field) {
   if (!index_) {
     const auto file = fs_.OpenForReading(index_file_, FailurePoint::kOpenIndexForLookup);
-    const uint64_t length = std::min(file->Length(FailurePoint::kReadIndexForLookup),
-                                     FileIndex::ReachableBytes(header_));
+    const uint64_t length =
+        std::min(file->Length(FailurePoint::kIndexLength), FileIndex::ReachableBytes(header_));
     index_.emplace(header_, ReadPadded(*file, 0, length, FailurePoint::kReadIndexForLookup));
   }
   return index_->LookupFileLocation(name_field);

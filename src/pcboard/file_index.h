@@ -54,7 +54,8 @@ class FileIndex {
   std::string LookupFileLocation(std::string_view name_field) const;
 
  private:
-  std::string RecordBytes(int64_t record, size_t offset, size_t length) const;
+  // `length` bytes of the file from `start`, those past its end as NUL bytes.
+  std::string ImageBytes(uint64_t start, size_t length) const;
 
   IndexHeader header_;
   std::string image_;

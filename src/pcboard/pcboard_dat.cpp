@@ -24,16 +24,15 @@ BoardValues ReadPcboardDat(FileSystem& fs, std::string_view pcb_dir) {
   const std::string path = PcboardDatPath(pcb_dir);
   BoardValues values;
   {
-    const auto file = fs.OpenForReading(path, FailurePoint::kOpenPcboardDatFirst);
-    FileSource source(*file, FailurePoint::kReadPcboardDatFirst);
-    TextLineReader lines(source);
-    values.BBSName = ReadLineNumber(lines, kBoardNameLine, FailurePoint::kReadPcboardDatFirst);
+    TextFileReader file(fs, path, FailurePoint::kOpenPcboardDatFirst,
+                        FailurePoint::kReadPcboardDatFirst);
+    values.BBSName =
+        ReadLineNumber(file.lines(), kBoardNameLine, FailurePoint::kReadPcboardDatFirst);
   }
   {
-    const auto file = fs.OpenForReading(path, FailurePoint::kOpenPcboardDatSecond);
-    FileSource source(*file, FailurePoint::kReadPcboardDatSecond);
-    TextLineReader lines(source);
-    values.Cnames = ReadLineNumber(lines, kCnamesLine, FailurePoint::kReadPcboardDatSecond);
+    TextFileReader file(fs, path, FailurePoint::kOpenPcboardDatSecond,
+                        FailurePoint::kReadPcboardDatSecond);
+    values.Cnames = ReadLineNumber(file.lines(), kCnamesLine, FailurePoint::kReadPcboardDatSecond);
   }
   return values;
 }

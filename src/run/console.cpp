@@ -22,7 +22,7 @@ void Console::Clear() {
   Draw(true);
 }
 
-void Console::SetColour(int foreground, int /*background: always black*/) {
+void Console::SetColour(int foreground, [[maybe_unused]] int background) {
   screen_.SetColour(foreground);
 }
 

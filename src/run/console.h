@@ -19,8 +19,8 @@ class Console {
   Console(ByteSink& output, bool is_terminal) : output_(output), is_terminal_(is_terminal) {}
 
   void Clear();
-  // Every colour of the program is on a black background.
-  void SetColour(int foreground, int background);
+  // Every colour of the program is on a black background, which the screen keeps.
+  void SetColour(int foreground, [[maybe_unused]] int background);
   void MoveTo(int row, int column);
   void Write(std::string_view text);
   void WriteLine(std::string_view text);

@@ -1,5 +1,6 @@
 #include "run/conversion_stage.h"
 
+#include "config/work_files.h"
 #include "host/file_streams.h"
 #include "html/entry_formatter.h"
 #include "html/page_writer.h"
@@ -11,7 +12,8 @@
 namespace listora {
 namespace {
 
-// The skip list is read afresh for every directory line, as the operator may keep it short.
+// The skip list is read afresh for every directory line, so that each line sees the list as
+// it stands at that moment; nothing of it is held.
 bool Skipped(FileSystem& fs, const Settings& settings, std::string_view directory_path) {
   if (!settings.HasSkipList()) return false;
   TextFileReader list(fs, settings.SkipFile, FailurePoint::kOpenSkipFile,
@@ -33,9 +35,10 @@ bool InSkipList(TextLineReader& list, std::string_view directory_path) {
 void RunConversionStage(FileSystem& fs, Console& console, RunState& state, DebugLog& log) {
   const Settings& settings = state.settings;
   fs.RemovePages(settings.HtmlDir, FailurePoint::kRemoveOldPages);
-  fs.RemoveIfExists(settings.HtmlDir + "\\dovora.htm", FailurePoint::kRemoveOldIndexPage);
+  fs.RemoveIfExists(settings.HtmlDir + std::string(kIndexPageName),
+                    FailurePoint::kRemoveOldIndexPage);
 
-  TextFileWriter contents(fs, "contents.$$$", WriteMode::kCreate, FailurePoint::kCreateContents,
+  TextFileWriter contents(fs, kContentsFile, WriteMode::kCreate, FailurePoint::kCreateContents,
                           FailurePoint::kWriteContentsLine);
   TextFileReader directories(fs, kDirectoryListFile, FailurePoint::kOpenDirectoryListForConversion,
                              FailurePoint::kReadDirectoryListLine);

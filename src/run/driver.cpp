@@ -5,6 +5,7 @@
 #include "config/debug_log.h"
 #include "config/selection_list.h"
 #include "config/settings.h"
+#include "config/work_files.h"
 #include "host/failure.h"
 #include "host/file_streams.h"
 #include "html/index_page.h"
@@ -20,15 +21,13 @@
 namespace listora {
 namespace {
 
-constexpr std::string_view kDriveMapFile = "listora.drv";
-
 // Reads the optional "listora.drv" into the file system; false, with the message on the
 // screen, when one of its lines is not understood.
 bool LoadDriveMap(FileSystem& fs, Console& console) {
   std::string text;
   try {
     const auto file = fs.OpenForReading(kDriveMapFile, FailurePoint::kOpenDriveMap);
-    text = ReadPadded(*file, 0, file->Length(FailurePoint::kReadDriveMap),
+    text = ReadPadded(*file, 0, file->Length(FailurePoint::kDriveMapLength),
                       FailurePoint::kReadDriveMap);
   } catch (const Failure& failure) {
     if (failure.error_number() != kFileNotFound) throw;
@@ -90,7 +89,7 @@ int RunStages(FileSystem& fs, Console& console, RunState& state) {
   log.ClosingCopies(PcboardDatPath(settings.PcbDir));
   log.Close();
   fs.RemoveIfExists(kDirectoryListFile, FailurePoint::kRemoveDirectoryListFile);
-  fs.RemoveIfExists("contents.$$$", FailurePoint::kRemoveContentsFile);
+  fs.RemoveIfExists(kContentsFile, FailurePoint::kRemoveContentsFile);
   return kFinished;
 }
 

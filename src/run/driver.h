@@ -6,6 +6,7 @@
 
 namespace listora {
 
+// What the program tells its caller (cron, a script) about the run.
 enum ExitStatus : int {
   kFinished = 0,
   kStopped = 1,  // by an error report

@@ -4,10 +4,6 @@
 
 #include "text/numbers.h"
 
-#ifndef LISTORA_SUPPORT_ADDRESS
-#define LISTORA_SUPPORT_ADDRESS "your system operator"
-#endif
-
 namespace listora {
 
 std::string_view SupportAddress() { return LISTORA_SUPPORT_ADDRESS; }

@@ -34,6 +34,7 @@ class MemorySource : public ByteSource {
   std::string_view bytes_;
 };
 
+// Bytes collected in memory.
 class MemorySink : public ByteSink {
  public:
   void WriteBytes(std::string_view bytes) override { bytes_.append(bytes); }

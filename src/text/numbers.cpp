@@ -54,6 +54,9 @@ Number NumericValue(std::string_view text) {
 }
 
 int64_t RoundHalfEven(double value) {
+  constexpr double kLimit = 9.2e18;  // within the range of int64_t
+  if (!(value > -kLimit)) return -static_cast<int64_t>(kLimit);
+  if (!(value < kLimit)) return static_cast<int64_t>(kLimit);
   // std::nearbyint follows the default rounding mode, which is to nearest with ties to even.
   return static_cast<int64_t>(std::nearbyint(value));
 }

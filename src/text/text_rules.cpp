@@ -31,4 +31,17 @@ std::string_view ColumnsFrom(std::string_view text, size_t first) {
   return text.substr(first - 1);
 }
 
+void PadToColumn(std::string& line, size_t column) {
+  if (line.size() + 1 < column) line.append(column - 1 - line.size(), ' ');
+}
+
+std::string_view EndAtNul(std::string_view field) { return field.substr(0, field.find('\0')); }
+
+int64_t LittleEndian16(std::string_view bytes, size_t offset) {
+  auto byte = [&](size_t i) -> int64_t {
+    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+  };
+  return byte(offset) + 256 * byte(offset + 1);
+}
+
 }  // namespace listora

@@ -1,6 +1,7 @@
 #ifndef LISTORA_TEXT_TEXT_RULES_H_
 #define LISTORA_TEXT_TEXT_RULES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,15 @@ char UpperCaseByte(char c);
 // reaches past the end is shortened and one that starts past it is empty.
 std::string_view Columns(std::string_view text, size_t first, size_t last);
 std::string_view ColumnsFrom(std::string_view text, size_t first);
+
+// Blanks appended until the next byte would go to `column` (from 1); none when it is passed.
+void PadToColumn(std::string& line, size_t column);
+
+// A text field of a fixed record: the bytes before its first NUL, or all of them.
+std::string_view EndAtNul(std::string_view field);
+
+// The unsigned 16-bit number at `offset`, less significant byte first; missing bytes are 0.
+int64_t LittleEndian16(std::string_view bytes, size_t offset);
 
 }  // namespace listora
 

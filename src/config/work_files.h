@@ -1,0 +1,23 @@
+#ifndef LISTORA_CONFIG_WORK_FILES_H_
+#define LISTORA_CONFIG_WORK_FILES_H_
+
+#include <string_view>
+
+namespace listora {
+
+// The program's own files. They are named without a folder, so they live in the current
+// folder; every other path comes from the settings and PCBoard's files.
+inline constexpr std::string_view kConfigurationFile = "listora.cfg";
+inline constexpr std::string_view kDriveMapFile = "listora.drv";
+inline constexpr std::string_view kSelectionFile = "clist.$$$";
+inline constexpr std::string_view kDirectoryListFile = "dirlist.$$$";
+inline constexpr std::string_view kContentsFile = "contents.$$$";
+inline constexpr std::string_view kDebugLogFile = "debug.htm";
+inline constexpr std::string_view kSideFile = "listora.x";
+
+// The index page's name within HtmlDir, joined to it by plain concatenation.
+inline constexpr std::string_view kIndexPageName = "\\dovora.htm";
+
+}  // namespace listora
+
+#endif  // LISTORA_CONFIG_WORK_FILES_H_
