@@ -128,41 +128,41 @@ TEST(ConfigFileTest, DebugSwitchIsTheWholeLineInAnyLetterCase) {
   }
 }
 
+// Runs the program with one argument in a folder holding a whole board (debug log on) and a
+// work file of an earlier run, and checks that the folder is left exactly as it was.
+RunResult RunWithArgumentTouchingNothing(const std::string& argument) {
+  TempFolder folder;
+  Board board;
+  board.config.debug_switch = "DEBUG ON";
+  board.Write(folder);
+  folder.Put("dirlist.$$$", "OLD\r\n");
+  const auto before = Snapshot(folder);
+  const RunResult run = RunListora(folder.path(), {argument});
+  EXPECT_EQ(Snapshot(folder), before);
+  return run;
+}
+
 TEST(CommandLineTest, HelpAndVersionPrintAndTouchNothing) {
   for (const std::string argument : {"--help", "--version"}) {
     SCOPED_TRACE(argument);
-    TempFolder folder;
-    Board board;
-    board.config.debug_switch = "DEBUG ON";
-    board.Write(folder);
-    folder.Put("dirlist.$$$", "OLD\r\n");
-    const auto before = Snapshot(folder);
-    const RunResult run = RunListora(folder.path(), {argument});
+    const RunResult run = RunWithArgumentTouchingNothing(argument);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_FALSE(run.out.empty());
     if (argument == "--version") {
       EXPECT_NE(run.out.find("2.0"), std::string::npos) << run.out;
     }
-    EXPECT_EQ(Snapshot(folder), before);
   }
 }
 
 TEST(CommandLineTest, AnyOtherArgumentPrintsUsageAndExits2) {
   for (const std::string argument : {"-h", "--HELP", "--verbose", "listora.cfg", ""}) {
     SCOPED_TRACE("[" + argument + "]");
-    TempFolder folder;
-    Board board;
-    board.config.debug_switch = "DEBUG ON";
-    board.Write(folder);
-    folder.Put("dirlist.$$$", "OLD\r\n");
-    const auto before = Snapshot(folder);
-    const RunResult run = RunListora(folder.path(), {argument});
+    const RunResult run = RunWithArgumentTouchingNothing(argument);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
     std::string err = run.err;
     for (char& c : err) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(err.find("usage"), std::string::npos) << run.err;
-    EXPECT_EQ(Snapshot(folder), before);
   }
 }
 
