@@ -211,11 +211,13 @@ std::string LinkedName(std::string_view href, std::string_view name) {
          "</a></font></em>";
 }
 
-std::string EntryFields(std::string_view size, std::string_view date,
-                        std::string_view description) {
-  return "<em><font color=\"#FF00FF\">" + std::string(size) + "</font></em>" +
-         " <em><font color=\"#0000FF\">" + std::string(date) + "</font></em>" +
-         " <em><font color=\"#000080\">" + std::string(description) + "</font></em>";
+std::string EntryFields(size_t name_blanks, std::string_view size, std::string_view date,
+                        std::string_view description, std::string_view column22,
+                        std::string_view column32) {
+  return Blanks(name_blanks) + "<em><font color=\"#FF00FF\">" + std::string(size) + "</font></em>" +
+         std::string(column22) + "<em><font color=\"#0000FF\">" + std::string(date) +
+         "</font></em>" + std::string(column32) + "<em><font color=\"#000080\">" +
+         std::string(description) + "</font></em>";
 }
 
 std::vector<std::string> IndexTop() {

@@ -65,7 +65,12 @@ std::vector<std::string> PageHeader(std::string_view name_line, std::string_view
 std::string PlainLine(std::string_view text);
 std::string UnlinkedName(std::string_view name);
 std::string LinkedName(std::string_view href, std::string_view name);
-std::string EntryFields(std::string_view size, std::string_view date, std::string_view description);
+// What follows an entry's name piece: the `name_blanks` blanks that ended its name field, the
+// size piece, the byte of column 22, the date piece, the byte of column 32 and the description
+// piece.
+std::string EntryFields(size_t name_blanks, std::string_view size, std::string_view date,
+                        std::string_view description, std::string_view column22 = " ",
+                        std::string_view column32 = " ");
 
 // Index page.
 std::vector<std::string> IndexTop();  // lines 1 to 6

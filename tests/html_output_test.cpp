@@ -32,37 +32,37 @@ std::string IndexedName(Links links, std::string_view location, std::string_view
 // DIR1.TXT after its two header lines (the first of them 150 bytes of 196).
 std::vector<std::string> Dir1Body(Links links) {
   return {IndexedName(links, "C/FILES/UPLOADS/", "FILE1.ZIP") +
-              EntryFields("    12345", " 01-02-95",
+              EntryFields(3, "    12345", " 01-02-95",
                           "First &lt;b&gt;file&lt;/b&gt; &amp; &quot;more&quot;"),
           PlainLine(Blanks(32) + "second line &amp; more"),
           IndexedName(links, "C/FILES/", "1STFILE.TXT") +
-              EntryFields("      512", " 12-31-99", "Starts with a digit"),
-          IndexedName(links, "D/R&amp;D/&lt;NEW&gt;/", "readme.txt") +
-              EntryFields("      100", " 03-04-96", "Lower-case name"),
+              EntryFields(1, "      512", " 12-31-99", "Starts with a digit"),
+          IndexedName(links, "D/R&amp;D/%3CNEW%3E/", "readme.txt") +
+              EntryFields(2, "      100", " 03-04-96", "Lower-case name"),
           PlainLine(""),
           PlainLine("ab"),
-          UnlinkedName("ABC") + EntryFields("", "", "")};
+          UnlinkedName("ABC") + EntryFields(0, "", "", "")};
 }
 
-// DIR2.TXT: its 79-byte line gives an empty line after it, its 80-byte line loses byte 80
-// and gives an empty line, its 100-byte line loses byte 80 and gives bytes 81 to 100 as a
-// line; bytes of 128 and more become "*"; columns 22 and 32 are never written.
+// DIR2.TXT: its 79-byte line is one line; its 80-byte line goes on with byte 80 as a line of
+// its own; its 100-byte line with bytes 80 to 100, which read as an entry; bytes of 128 and
+// more become "*"; the bytes in columns 22 and 32 open the date and description pieces.
 std::vector<std::string> Dir2Body() {
   const std::string dots(38, '.');
-  return {UnlinkedName("UTIL79.ZIP") + EntryFields("     7979", " 07-09-79", "79 bytes:" + dots),
-          PlainLine(""),
-          UnlinkedName("UTIL80.ZIP") + EntryFields("     8080", " 08-08-80", "80 bytes:" + dots),
-          PlainLine(""),
-          UnlinkedName("UTIL100.ZIP") + EntryFields("    10000", " 01-01-00", "100 bytes" + dots),
-          PlainLine(" tail of a long line"),
-          PlainLine("   * box ** drawing"),
-          PlainLine("  Notes: a&lt;b &amp; c&gt;d &quot;q&quot;"),
-          UnlinkedName("LAST.ZIP") + EntryFields("        1", " 01-01-99", "end")};
+  return {
+      UnlinkedName("UTIL79.ZIP") + EntryFields(2, "     7979", " 07-09-79", "79 bytes:" + dots),
+      UnlinkedName("UTIL80.ZIP") + EntryFields(2, "     8080", " 08-08-80", "80 bytes:" + dots),
+      PlainLine("X"),
+      UnlinkedName("UTIL100.ZIP") + EntryFields(1, "    10000", " 01-01-00", "100 bytes" + dots),
+      UnlinkedName("X tail of a") + EntryFields(1, "long line", "", ""),
+      PlainLine("   * box ** drawing"),
+      PlainLine("  Notes: a&lt;b &amp; c&gt;d &quot;q&quot;"),
+      UnlinkedName("LAST.ZIP") + EntryFields(4, "        1", " 01-01-99", "end", "|", "#")};
 }
 
 std::vector<std::string> Dir3Body() {
   return {UnlinkedName("SKIP.ZIP") +
-          EntryFields("       10", " 02-02-02", "Only in runs without a skip list")};
+          EntryFields(4, "       10", " 02-02-02", "Only in runs without a skip list")};
 }
 
 // DIR4.TXT holds its two header lines only.
@@ -70,11 +70,11 @@ std::vector<std::string> Dir4Body() { return {PlainLine("")}; }
 
 std::vector<std::string> Dir5Body(Links links) {
   return {UnlinkedName("A&lt;B&gt;&amp;C&quot;.ZIP") +
-              EntryFields("      777", " 05-05-05", "Name with &lt;&amp;&quot;&gt;"),
+              EntryFields(1, "      777", " 05-05-05", "Name with &lt;&amp;&quot;&gt;"),
           UnlinkedName("NOTFOUND.ZIP") +
-              EntryFields("     4096", " 06-06-06", "Twelve-byte name, not indexed"),
+              EntryFields(0, "     4096", " 06-06-06", "Twelve-byte name, not indexed"),
           IndexedName(links, "E/ARCHIVE/", "ZOO.ARC") +
-              EntryFields("     2048", " 07-07-07", "Zoo archive")};
+              EntryFields(5, "     2048", " 07-07-07", "Zoo archive")};
 }
 
 // Description lines: D characters centred with (40 - D) / 2 blanks rounded half to even.
@@ -208,8 +208,9 @@ TEST(HtmlOutputTest, UrlRunLinksEveryIndexedFileAndLeavesTheSideFile) {
       Join({IndexHead(24, "Night Owls"), IndexRowsWithSkipList("www.example.org "), IndexEnd()}));
   const std::string debug_log = CrLf(Join(
       {{"", "====== Conference Groups ======", " 0 "}, DebugLogFromBoardSection("Night Owls")}));
-  const std::string side_file =
-      LinkedName(std::string(kUrlPrefix) + "E/ARCHIVE/ZOO.ARC", "ZOO.ARC") + "xt</a></font></em>";
+  const std::string last = IndexedName(Links::kUrl, "E/ARCHIVE/", "ZOO.ARC");
+  const std::string longest = IndexedName(Links::kUrl, "D/R&amp;D/%3CNEW%3E/", "readme.txt");
+  const std::string side_file = last + longest.substr(last.size());
   ExpectFolderAfterRun(
       folder, before, {},
       {{"drive_c/web/DERIR1.HTM", Page(name_line, kDescription1, false, Dir1Body(Links::kUrl))},

@@ -216,14 +216,22 @@ TEST(ConferenceScreenTest, FinishedRunShowsTheLastConferenceScreen) {
        },
        {"Working on Conference Number :  0       of-1.",
         "Processing Conference :", " File Directory :"}},
-      {"number of conferences with seven significant digits",
+      {"number of conferences as the shortest decimal of its single-precision value",
        [](Board& board) {
          board.record_size = 129;
          board.conferences.push_back({"ONE", "", ""});
          board.conferences.push_back({"TWO", "C:\\PCB\\TWO.LST", ""});
          board.cnames_extra_bytes = 43;
        },
-       {"Working on Conference Number :  2       of 2.333333.", "Processing Conference : TWO",
+       {"Working on Conference Number :  2       of 2.3333333.", "Processing Conference : TWO",
+        " File Directory : C:\\PCB\\TWO.LST"}},
+      {"one byte after the last record shows as a fraction",
+       [](Board& board) {
+         board.conferences.push_back({"ONE", "", ""});
+         board.conferences.push_back({"TWO", "C:\\PCB\\TWO.LST", ""});
+         board.cnames_extra_bytes = 1;
+       },
+       {"Working on Conference Number :  2       of 2.0078125.", "Processing Conference : TWO",
         " File Directory : C:\\PCB\\TWO.LST"}},
       {"a CR in the conference name ends the ConferenceLine that is read back",
        [](Board& board) {

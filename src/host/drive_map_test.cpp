@@ -25,6 +25,7 @@ TEST(DriveMapTest, ReadsMappingsCommentsAndBlankLines) {
       {"C: /my board/files  \n", 'C', "/my board/files"},
       {"C: board\n", 'C', "board"},
       {"\n   \n\t\n# C: /wrong\n  # comment\r\nD: /d\r\n\r\n", 'D', "/d"},
+      {" \t \t\r\n\t # C: /wrong\n\t\t\nC: /c\n", 'C', "/c"},
       {"# C: /wrong\nD: /d\n", 'C', std::nullopt},
       {"C: /c\nD: /d\nZ: /z", 'Z', "/z"},
       {"C: /c\nD: /d\nZ: /z", 'E', std::nullopt},

@@ -3,7 +3,7 @@
 namespace listora {
 namespace {
 
-constexpr int kLineLimit = 79;
+constexpr size_t kLineLimit = 79;
 constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
 
@@ -20,11 +20,16 @@ void DirectoryText::SkipHeaderLines(Number skip_lines) {
 
 std::string DirectoryText::ReadDirectoryLine() {
   std::string line;
-  int counter = 0;
   while (!bytes_.AtEnd()) {
+    if (line.size() == kLineLimit) {
+      // A full line takes its own line end with it; any other byte begins the next line.
+      const char next = bytes_.Peek();
+      if (next != kLineFeed && next != kCarriageReturn) break;
+      bytes_.Next();
+      if (next == kLineFeed) break;
+      continue;
+    }
     char byte = bytes_.Next();
-    ++counter;
-    if (counter > kLineLimit) byte = kLineFeed;
     if (byte == kLineFeed) break;
     if (byte == kCarriageReturn) continue;
     if (static_cast<unsigned char>(byte) >= 128) byte = '*';

@@ -9,8 +9,8 @@
 namespace listora {
 
 // One directory text (a board's listing of one file directory) read front to back as raw
-// bytes. Lines keep at most 79 bytes: the 80th byte read for a line ends it and is lost; CR
-// bytes count but are dropped; bytes of 128 and more become "*".
+// bytes. A line holds at most 79 bytes and loses none: a longer text line goes on as the next
+// line. CR bytes are dropped and not counted; bytes of 128 and more become "*".
 class DirectoryText {
  public:
   explicit DirectoryText(ByteSource& source) : bytes_(source) {}

@@ -6,9 +6,18 @@
 namespace listora {
 namespace {
 
-std::string Piece(std::string_view colour, std::string_view escaped_text) {
-  return "<em><font color=\"" + std::string(colour) + "\">" + std::string(escaped_text) +
-         "</font></em>";
+constexpr std::string_view kPieceEnd = "</font></em>";
+
+void OpenPiece(std::string& out, std::string_view colour) {
+  out += "<em><font color=\"";
+  out += colour;
+  out += "\">";
+}
+
+void AppendPiece(std::string& out, std::string_view colour, std::string_view text) {
+  OpenPiece(out, colour);
+  AppendEscapedHtml(out, text);
+  out += kPieceEnd;
 }
 
 // The index's directory as a link path: every ":" removed, "\" turned into "/", trimmed.
@@ -23,6 +32,12 @@ std::string LinkPath(std::string_view location) {
 
 bool IsFileEntry(std::string_view line) { return line.size() >= 3 && line[0] != ' '; }
 
+// The line's own byte in `column` opens the date and description pieces, so that a heading cut
+// as an entry keeps its letters; a line too short for it gets a blank.
+std::string_view ColumnOrBlank(std::string_view line, size_t column) {
+  return column <= line.size() ? line.substr(column - 1, 1) : " ";
+}
+
 }  // namespace
 
 EntryFormatter::EntryFormatter(const Settings& settings, FileLocator& locator, SideFile& side_file)
@@ -34,26 +49,50 @@ EntryFormatter::EntryFormatter(const Settings& settings, FileLocator& locator, S
       side_file_(side_file) {}
 
 std::string EntryFormatter::FormatLine(std::string_view line, bool in_members_list) {
-  if (!IsFileEntry(line)) return Piece("#000080", EscapeHtml(line));
-  return NamePiece(Columns(line, 1, 12), in_members_list) +
-         Piece("#FF00FF", EscapeHtml(Columns(line, 13, 21))) + " " +
-         Piece("#0000FF", EscapeHtml(Columns(line, 23, 31))) + " " +
-         Piece("#000080", EscapeHtml(ColumnsFrom(line, 33)));
+  std::string out;
+  if (!IsFileEntry(line)) {
+    AppendPiece(out, "#000080", line);
+    return out;
+  }
+  const std::string_view name_field = Columns(line, 1, 12);
+  AppendNamePiece(out, name_field, in_members_list);
+  // The blanks that end the name field keep every later column where the listing has it.
+  out.append(name_field.size() - TrimTrailingBlanks(name_field).size(), ' ');
+  AppendPiece(out, "#FF00FF", Columns(line, 13, 21));
+  AppendEscapedHtml(out, ColumnOrBlank(line, 22));
+  AppendPiece(out, "#0000FF", Columns(line, 23, 31));
+  AppendEscapedHtml(out, ColumnOrBlank(line, 32));
+  AppendPiece(out, "#000080", ColumnsFrom(line, 33));
+  return out;
 }
 
-std::string EntryFormatter::NamePiece(std::string_view name_field, bool in_members_list) {
+void EntryFormatter::AppendNamePiece(std::string& out, std::string_view name_field,
+                                     bool in_members_list) {
   const bool look_up = (link_mode_ == LinkKind::kFtp && (members_all_ || in_members_list)) ||
                        (link_mode_ == LinkKind::kUrl && members_all_);
   const std::string location = look_up ? LinkPath(locator_.LookupFileLocation(name_field)) : "";
-  const std::string name = EscapeHtml(TrimBlanks(name_field));
-  if (location.empty()) return Piece("#FF0000", name);
-
-  const std::string href = link_mode_ == LinkKind::kFtp
-                               ? "ftp://" + ftp_host_ + "/" + EscapeHtml(location) + name
-                               : url_base_ + EscapeHtml(location) + name;
-  std::string piece = Piece("#FF0000", "<a href=\"" + href + "\">" + name + "</a>");
-  if (link_mode_ == LinkKind::kUrl) side_file_.Overwrite(piece);
-  return piece;
+  const std::string_view name = TrimBlanks(name_field);
+  if (location.empty()) {
+    AppendPiece(out, "#FF0000", name);
+    return;
+  }
+  const size_t start = out.size();
+  OpenPiece(out, "#FF0000");
+  out += "<a href=\"";
+  if (link_mode_ == LinkKind::kFtp) {
+    out += "ftp://";
+    out += ftp_host_;
+    out += '/';
+  } else {
+    out += url_base_;
+  }
+  AppendEscapedHref(out, location);
+  AppendEscapedHref(out, name);
+  out += "\">";
+  AppendEscapedHtml(out, name);
+  out += "</a>";
+  out += kPieceEnd;
+  if (link_mode_ == LinkKind::kUrl) side_file_.Overwrite(std::string_view(out).substr(start));
 }
 
 void FormatNextLine(DirectoryText& text, TextLineWriter& page, EntryFormatter& formatter,

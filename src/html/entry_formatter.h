@@ -14,7 +14,8 @@ namespace listora {
 
 // Turns each line of a directory text into one body line of its page: plain text in one
 // colour, or a file entry cut into coloured name, size, date and description, the name linked
-// by FTP or under UrlBase where the settings, the members list and the index allow it.
+// by FTP or under UrlBase where the settings, the members list and the index allow it. Every
+// byte of the line shows, in its own column.
 class EntryFormatter {
  public:
   EntryFormatter(const Settings& settings, FileLocator& locator, SideFile& side_file);
@@ -24,7 +25,7 @@ class EntryFormatter {
   std::string FormatLine(std::string_view line, bool in_members_list);
 
  private:
-  std::string NamePiece(std::string_view name_field, bool in_members_list);
+  void AppendNamePiece(std::string& out, std::string_view name_field, bool in_members_list);
 
   LinkKind link_mode_;
   bool members_all_;

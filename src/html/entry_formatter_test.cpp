@@ -17,14 +17,23 @@ using test_files::MemoryFileSystem;
 
 constexpr std::string_view kIndexPath = "C:\\PCB\\DLPATH.IDX";
 
-// Three files: README.TXT in C:\BBS\FILES\, TWO.ZIP under a path with two colons, and
-// WEIRD.ZIP under a path holding HTML's special characters.
+// The index: names beginning with "#", a digit and ":" (stored before the letters), then
+// F&F.ARC, README.TXT, TWO.ZIP and WEIRD.ZIP, under paths with colons, HTML's special
+// characters, "%", a blank and a byte of 128 or more.
 std::string SmallIndex() {
   std::map<int, int> letters;
-  for (int k = 1; k <= 26; ++k) letters[k] = k <= 18 ? 0 : k <= 20 ? 1 : k <= 23 ? 2 : 3;
-  return IndexFile(3, letters,
-                   {{"README  TXT", 0, 0}, {"TWO     ZIP", 1, 0}, {"WEIRD   ZIP", 2, 0}},
-                   {"C:\\BBS\\FILES\\", "D:\\A:B\\C:\\", "C:\\R&D\\<x>\\"});
+  for (int k = 1; k <= 26; ++k)
+    letters[k] = k <= 6 ? 3 : k <= 18 ? 4 : k <= 20 ? 5 : k <= 23 ? 6 : 7;
+  return IndexFile(7, letters,
+                   {{"#1WOLF3DARJ", 3, 0},
+                    {"100%    ZIP", 4, 0},
+                    {":ALERT()FOO", 5, 0},
+                    {"F&F     ARC", 6, 0},
+                    {"README  TXT", 0, 0},
+                    {"TWO     ZIP", 1, 0},
+                    {"WEIRD   ZIP", 2, 0}},
+                   {"C:\\BBS\\FILES\\", "D:\\A:B\\C:\\", "C:\\R&D\\<x>\\", "G:\\MY GAMES\\",
+                    "C:\\P%CT\\", "J:avascript", "C:\\ART\\\x8F\\"});
 }
 
 // Passes look-ups on to the index and remembers the name fields asked for.
@@ -73,19 +82,30 @@ class EntryFormatterTest : public ::testing::Test {
   Settings settings_;
 };
 
-// Columns 22 and 32 hold "|", which no piece may show.
+std::string Red(std::string_view text) {
+  return "<em><font color=\"#FF0000\">" + std::string(text) + "</font></em>";
+}
+std::string Magenta(std::string_view text) {
+  return "<em><font color=\"#FF00FF\">" + std::string(text) + "</font></em>";
+}
+std::string Blue(std::string_view text) {
+  return "<em><font color=\"#0000FF\">" + std::string(text) + "</font></em>";
+}
+std::string Navy(std::string_view text) {
+  return "<em><font color=\"#000080\">" + std::string(text) + "</font></em>";
+}
+std::string Link(std::string_view href, std::string_view text) {
+  return Red("<a href=\"" + std::string(href) + "\">" + std::string(text) + "</a>");
+}
+
+// Columns 22 and 32 hold "|", which begins the date and the description pieces.
 const std::string kReadmeLine = "README.TXT      12345|01-02-93 |A readme file";
 const std::string kRestOfReadme =
-    "<em><font color=\"#FF00FF\">    12345</font></em>"
-    " <em><font color=\"#0000FF\">01-02-93 </font></em>"
-    " <em><font color=\"#000080\">A readme file</font></em>";
-const std::string kPlainReadme = "<em><font color=\"#FF0000\">README.TXT</font></em>";
-const std::string kFtpReadme =
-    "<em><font color=\"#FF0000\"><a href=\"ftp://ftp.example.com/C/BBS/FILES/README.TXT\">"
-    "README.TXT</a></font></em>";
+    "  " + Magenta("    12345") + "|" + Blue("01-02-93 ") + "|" + Navy("A readme file");
+const std::string kPlainReadme = Red("README.TXT");
+const std::string kFtpReadme = Link("ftp://ftp.example.com/C/BBS/FILES/README.TXT", "README.TXT");
 const std::string kUrlReadme =
-    "<em><font color=\"#FF0000\"><a href=\"http://files.example.com/get/C/BBS/FILES/README.TXT\">"
-    "README.TXT</a></font></em>";
+    Link("http://files.example.com/get/C/BBS/FILES/README.TXT", "README.TXT");
 
 TEST_F(EntryFormatterTest, LinkDecisionTable) {
   struct Row {
@@ -124,10 +144,7 @@ TEST_F(EntryFormatterTest, AFileTheIndexDoesNotKnowIsNotLinked) {
   for (LinkKind mode : {LinkKind::kFtp, LinkKind::kUrl}) {
     Links(mode, true);
     EXPECT_EQ(Format("UNKNOWN.TXT 1"),
-              "<em><font color=\"#FF0000\">UNKNOWN.TXT</font></em>"
-              "<em><font color=\"#FF00FF\">1</font></em>"
-              " <em><font color=\"#0000FF\"></font></em>"
-              " <em><font color=\"#000080\"></font></em>");
+              Red("UNKNOWN.TXT") + " " + Magenta("1") + " " + Blue("") + " " + Navy(""));
   }
   EXPECT_EQ(locator_.asked.size(), 2U);
   EXPECT_TRUE(side_file_.pieces.empty());
@@ -136,44 +153,45 @@ TEST_F(EntryFormatterTest, AFileTheIndexDoesNotKnowIsNotLinked) {
 TEST_F(EntryFormatterTest, PlainTextLines) {
   for (const std::string line : {"", "A", "AB", " starts with a blank", "   "}) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(Format(line), "<em><font color=\"#000080\">" + line + "</font></em>");
+    EXPECT_EQ(Format(line), Navy(line));
   }
-  EXPECT_EQ(Format(" <b>&\"'"), "<em><font color=\"#000080\"> &lt;b&gt;&amp;&quot;'</font></em>");
+  EXPECT_EQ(Format(" <b>&\"'"), Navy(" &lt;b&gt;&amp;&quot;'"));
 }
 
-// A file entry line from its fields: name (12 bytes), size (9), date (9) and description,
-// with "|" in columns 22 and 32, which no piece may show.
-std::string EntryLine(std::string_view name, std::string_view size, std::string_view date,
-                      std::string_view description) {
-  EXPECT_EQ(name.size(), 12U);
-  EXPECT_EQ(size.size(), 9U);
-  EXPECT_EQ(date.size(), 9U);
-  return std::string(name) + std::string(size) + "|" + std::string(date) + "|" +
-         std::string(description);
-}
-
-TEST_F(EntryFormatterTest, FileEntriesAreCutIntoFourPieces) {
+// Every column of an entry stays where the listing has it: the blanks that end the name field
+// follow the name piece, and the bytes in columns 22 and 32 open the date and description
+// pieces (a blank where the line is shorter).
+TEST_F(EntryFormatterTest, FileEntriesKeepTheirColumns) {
   struct Case {
     std::string line;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"ABC",
-       "<em><font color=\"#FF0000\">ABC</font></em><em><font color=\"#FF00FF\"></font></em>"
-       " <em><font color=\"#0000FF\"></font></em> <em><font color=\"#000080\"></font></em>"},
-      {EntryLine("ABCDE.TXT   ", "       12", "01-01-99 ", "Short name"),
-       "<em><font color=\"#FF0000\">ABCDE.TXT</font></em>"
-       "<em><font color=\"#FF00FF\">       12</font></em>"
-       " <em><font color=\"#0000FF\">01-01-99 </font></em>"
-       " <em><font color=\"#000080\">Short name</font></em>"},
+      {"ABC", Red("ABC") + Magenta("") + " " + Blue("") + " " + Navy("")},
+      {"A           123",
+       Red("A") + std::string(11, ' ') + Magenta("123") + " " + Blue("") + " " + Navy("")},
+      {"ABCDEFG.ZIP 123",
+       Red("ABCDEFG.ZIP") + " " + Magenta("123") + " " + Blue("") + " " + Navy("")},
+      {"ABCDEFGH.ZIP123", Red("ABCDEFGH.ZIP") + Magenta("123") + " " + Blue("") + " " + Navy("")},
+      {"ABCDE.TXT          12 01-01-99  Short name",
+       Red("ABCDE.TXT") + "   " + Magenta("       12") + " " + Blue("01-01-99 ") + " " +
+           Navy("Short name")},
+      // A heading that starts in column 1 is cut as an entry and loses no letter.
+      {"Birmingham Telecommunications files",
+       Red("Birmingham T") + Magenta("elecommun") + "i" + Blue("cations f") + "i" + Navy("les")},
+      {"SHORT.ZIP   1234567Z",
+       Red("SHORT.ZIP") + "   " + Magenta("1234567Z") + " " + Blue("") + " " + Navy("")},
+      {"ENDS.ZIP    12345678Z",
+       Red("ENDS.ZIP") + "    " + Magenta("12345678Z") + " " + Blue("") + " " + Navy("")},
+      {"AT22.ZIP    123456789Q",
+       Red("AT22.ZIP") + "    " + Magenta("123456789") + "Q" + Blue("") + " " + Navy("")},
+      {"AT32.ZIP    123456789<01-01-99 &x", Red("AT32.ZIP") + "    " + Magenta("123456789") +
+                                                "&lt;" + Blue("01-01-99 ") + "&amp;" + Navy("x")},
       {"\tTAB.ZIP    x",
-       "<em><font color=\"#FF0000\">\tTAB.ZIP</font></em><em><font color=\"#FF00FF\">x</font></em>"
-       " <em><font color=\"#0000FF\"></font></em> <em><font color=\"#000080\"></font></em>"},
-      {EntryLine("A&B.TXT     ", "<1>&\"2\"  ", "\"a\" & bc ", "R&D <script>"),
-       "<em><font color=\"#FF0000\">A&amp;B.TXT</font></em>"
-       "<em><font color=\"#FF00FF\">&lt;1&gt;&amp;&quot;2&quot;  </font></em>"
-       " <em><font color=\"#0000FF\">&quot;a&quot; &amp; bc </font></em>"
-       " <em><font color=\"#000080\">R&amp;D &lt;script&gt;</font></em>"},
+       Red("\tTAB.ZIP") + "    " + Magenta("x") + " " + Blue("") + " " + Navy("")},
+      {"A&B.TXT     <1>&\"2\"  |\"a\" & bc |R&D <script>",
+       Red("A&amp;B.TXT") + "     " + Magenta("&lt;1&gt;&amp;&quot;2&quot;  ") + "|" +
+           Blue("&quot;a&quot; &amp; bc ") + "|" + Navy("R&amp;D &lt;script&gt;")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -181,33 +199,48 @@ TEST_F(EntryFormatterTest, FileEntriesAreCutIntoFourPieces) {
   }
 }
 
-// The index's directory loses every ":" and has "\" turned into "/"; what goes into the page
-// is escaped, FtpHost included, which is otherwise used exactly as configured.
-TEST_F(EntryFormatterTest, LinkPathsFromTheIndex) {
-  Links(LinkKind::kFtp, true);
+// The index's directory loses every ":" and has "\" turned into "/"; in the href every byte
+// that is not plain in a URL path is percent-encoded, so that "#" and "%" reach the file and no
+// piece can start a scheme, and "&" is written "&amp;". FtpHost, UrlBase and the link text are
+// only escaped.
+TEST_F(EntryFormatterTest, LinksReachTheFile) {
+  struct Case {
+    LinkKind mode;
+    std::string url_base;
+    std::string line;
+    std::string name_piece;
+  };
+  const std::vector<Case> cases = {
+      {LinkKind::kFtp, "", "two.zip", Link("ftp:// ftp.r&amp;d.com /D/AB/C/two.zip", "two.zip")},
+      {LinkKind::kFtp, "", "WEIRD.ZIP",
+       Link("ftp:// ftp.r&amp;d.com /C/R&amp;D/%3Cx%3E/WEIRD.ZIP", "WEIRD.ZIP")},
+      {LinkKind::kFtp, "", "#1WOLF3D.ARJ",
+       Link("ftp:// ftp.r&amp;d.com /G/MY%20GAMES/%231WOLF3D.ARJ", "#1WOLF3D.ARJ")},
+      {LinkKind::kFtp, "", "100%.ZIP",
+       Link("ftp:// ftp.r&amp;d.com /C/P%25CT/100%25.ZIP", "100%.ZIP")},
+      {LinkKind::kFtp, "", "F&F.ARC",
+       Link("ftp:// ftp.r&amp;d.com /C/ART/%8F/F&amp;F.ARC", "F&amp;F.ARC")},
+      {LinkKind::kUrl, "", ":alert().foo", Link("Javascript%3Aalert().foo", ":alert().foo")},
+      {LinkKind::kUrl, " http://x/?a=1&b= ", "F&F.ARC",
+       Link("http://x/?a=1&amp;b=C/ART/%8F/F&amp;F.ARC", "F&amp;F.ARC")},
+  };
   settings_.FtpHost = " ftp.r&d.com ";
-  EXPECT_EQ(Format("two.zip"),
-            "<em><font color=\"#FF0000\"><a href=\"ftp:// ftp.r&amp;d.com /D/AB/C/two.zip\">"
-            "two.zip</a></font></em><em><font color=\"#FF00FF\"></font></em>"
-            " <em><font color=\"#0000FF\"></font></em> <em><font color=\"#000080\"></font></em>");
-  EXPECT_EQ(Format("WEIRD.ZIP"),
-            "<em><font color=\"#FF0000\"><a href=\"ftp:// ftp.r&amp;d.com /C/R&amp;D/&lt;x&gt;/"
-            "WEIRD.ZIP\">WEIRD.ZIP</a></font></em><em><font color=\"#FF00FF\"></font></em>"
-            " <em><font color=\"#0000FF\"></font></em> <em><font color=\"#000080\"></font></em>");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Links(c.mode, true);
+    settings_.UrlBase = c.url_base;
+    EXPECT_EQ(Format(c.line), c.name_piece + Magenta("") + " " + Blue("") + " " + Navy(""));
+  }
 }
 
 TEST_F(EntryFormatterTest, UrlLinksGoToTheSideFileAsWrittenIntoThePage) {
   Links(LinkKind::kUrl, true);
   settings_.UrlBase = " http://x/?a=1&b= ";
   Format("TWO.ZIP");
-  Format("README.TXT");
-  const std::string two =
-      "<em><font color=\"#FF0000\"><a href=\"http://x/?a=1&amp;b=D/AB/C/TWO.ZIP\">TWO.ZIP</a>"
-      "</font></em>";
-  const std::string readme =
-      "<em><font color=\"#FF0000\"><a href=\"http://x/?a=1&amp;b=C/BBS/FILES/README.TXT\">"
-      "README.TXT</a></font></em>";
-  EXPECT_EQ(side_file_.pieces, (std::vector<std::string>{two, readme}));
+  Format("#1WOLF3D.ARJ");
+  const std::string two = Link("http://x/?a=1&amp;b=D/AB/C/TWO.ZIP", "TWO.ZIP");
+  const std::string wolf = Link("http://x/?a=1&amp;b=G/MY%20GAMES/%231WOLF3D.ARJ", "#1WOLF3D.ARJ");
+  EXPECT_EQ(side_file_.pieces, (std::vector<std::string>{two, wolf}));
   EXPECT_EQ(Format("TWO.ZIP").substr(0, two.size()), two);
 }
 
@@ -237,11 +270,8 @@ TEST(FormatNextLineTest, OneBodyLinePerTextLine) {
     FormatNextLine(text, page, formatter, false);
     FormatNextLine(text, page, formatter, false);
   }
-  EXPECT_EQ(sink.bytes(),
-            "<em><font color=\"#000080\">AB</font></em>\r\n"
-            "<em><font color=\"#FF0000\">NAME.ZIP</font></em><em><font color=\"#FF00FF\"></font>"
-            "</em> <em><font color=\"#0000FF\"></font></em> <em><font color=\"#000080\"></font>"
-            "</em>\r\n");
+  EXPECT_EQ(sink.bytes(), Navy("AB") + "\r\n" + Red("NAME.ZIP") + Magenta("") + " " + Blue("") +
+                              " " + Navy("") + "\r\n");
   EXPECT_TRUE(text.AtEndOfText());
 }
 

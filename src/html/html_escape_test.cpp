@@ -32,5 +32,52 @@ TEST(EscapeHtmlTest, ReplacesTheFourSpecialCharactersAndNothingElse) {
   }
 }
 
+// Names from the board's files: their code page 437 letters reach every browser as the same
+// letters, whatever character set it takes the page to be in.
+TEST(EscapeCp437HtmlTest, WritesHighBytesAsCharacterReferencesOfTheirGlyphs) {
+  struct Case {
+    std::string text;
+    std::string escaped;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII & <b>", "ASCII &amp; &lt;b&gt;"},
+      {"\x8F"
+       "ngstr\x94m",
+       "&#197;ngstr&#246;m"},
+      {"\x86\x80\x81\xA4", "&#229;&#199;&#252;&#241;"},
+      {"\xC4\xCD\xB3\xDB\xFF", "&#9472;&#9552;&#9474;&#9608;&#160;"},
+      {"\xE1\xE3\xFB\xFD", "&#223;&#960;&#8730;&#178;"},
+      {std::string("\t\0\x1A\x7F", 4), std::string("\t\0\x1A\x7F", 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(EscapeCp437Html(c.text), c.escaped);
+  }
+  EXPECT_EQ(EscapeHtml("\x8F&"), "\x8F&amp;");
+}
+
+TEST(AppendEscapedHrefTest, PercentEncodesAllButThePlainBytesOfAUrlPath) {
+  struct Case {
+    std::string text;
+    std::string escaped;
+  };
+  const std::vector<Case> cases = {
+      {"AZaz09-._~!$'()*+,;=@/", "AZaz09-._~!$'()*+,;=@/"},
+      {"#1WOLF3D.ARJ", "%231WOLF3D.ARJ"},
+      {"F&F.ARC", "F&amp;F.ARC"},
+      {"100%.ZIP", "100%25.ZIP"},
+      {"C/MY FILES/\x8F/", "C/MY%20FILES/%8F/"},
+      {"J:avascript", "J%3Aavascript"},
+      {"\"<>?`\\", "%22%3C%3E%3F%60%5C"},
+      {std::string("\0\t\x7F\xFF", 4), "%00%09%7F%FF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string out = "href=";
+    AppendEscapedHref(out, c.text);
+    EXPECT_EQ(out, "href=" + c.escaped);
+  }
+}
+
 }  // namespace
 }  // namespace listora

@@ -15,7 +15,7 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
                     std::string_view web_base) {
   const std::string title = std::string(bbs_name) + " File Directory Links";
   const int64_t blanks = RoundHalfEven((80.0 - static_cast<double>(title.size())) / 2.0);
-  const std::string board = EscapeHtml(bbs_name);
+  const std::string board = EscapeCp437Html(bbs_name);
   const std::string base = EscapeHtml(web_base);
 
   page.WriteLine("<html>");
@@ -46,9 +46,9 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
     const std::string_view conference = TrimBlanks(ColumnsFrom(line, 80));
     page.WriteLine("<tr>");
     page.WriteLine("<td width=\"50%\"><strong><font color=\"#800000\"size=\"2\">" +
-                   EscapeHtml(conference) + "</font></strong></td>");
+                   EscapeCp437Html(conference) + "</font></strong></td>");
     page.WriteLine("<td width=\"50%\"><font size=\"2\"><strong><a href=\"http://" + base +
-                   "/DERIR" + EscapeHtml(digits) + ".HTM\">" + EscapeHtml(description) +
+                   "/DERIR" + EscapeHtml(digits) + ".HTM\">" + EscapeCp437Html(description) +
                    "</a></strong></td>");
     page.WriteLine("</tr>");
   }

@@ -83,6 +83,16 @@ TEST(IndexPageTest, TextFromTheBoardIsEscaped) {
                 Row("&lt;LAB&gt; &amp; CO", "http://host/?x=&quot;1&quot;&amp;y/DERIR1.HTM",
                     "R&amp;D &quot;TOOLS&quot;") +
                 kEnd);
+  const std::string high =
+      "\x8E"
+      "BO\x99" +
+      Blanks(65) + "2" + Blanks(9) + "\x86SA\r\n";
+  EXPECT_EQ(IndexPage(high,
+                      "\x8F"
+                      "BY",
+                      "host\x80"),
+            Head(28, "&#197;BY") + Row("&#229;SA", "http://host\x80/DERIR2.HTM", "&#196;BO&#214;") +
+                kEnd);
 }
 
 // The title is the board name and " File Directory Links", centred with (80 - length) / 2

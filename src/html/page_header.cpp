@@ -26,7 +26,7 @@ std::string NameLine(std::string_view bbs_name) {
       Blanks((76.0 - static_cast<double>(bbs_name.size())) / 2.0, FailurePoint::kNameLineBlanks);
   const size_t length = 1 + 2 * half.size() + bbs_name.size();
   const int64_t trailing = std::max<int64_t>(1, 77 - static_cast<int64_t>(length));
-  return "=" + half + EscapeHtml(bbs_name) + half +
+  return "=" + half + EscapeCp437Html(bbs_name) + half +
          std::string(static_cast<size_t>(trailing), ' ') + "=";
 }
 
@@ -35,8 +35,8 @@ std::string DescriptionLine(std::string_view description) {
   const std::string leading = Blanks((40.0 - d) / 2.0, FailurePoint::kDescriptionLineBlanks);
   const std::string trailing = Blanks(40.0 - static_cast<double>(leading.size()) - d,
                                       FailurePoint::kDescriptionLineEndBlanks);
-  return "================---" + leading + "<font color=\"#0000FF\">" + EscapeHtml(description) +
-         "</font>" + trailing + "---================";
+  return "================---" + leading + "<font color=\"#0000FF\">" +
+         EscapeCp437Html(description) + "</font>" + trailing + "---================";
 }
 
 void WritePageHeader(TextLineWriter& page, std::string_view bbs_name, std::string_view description,

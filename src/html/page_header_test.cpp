@@ -48,6 +48,12 @@ TEST(NameLineTest, ABoardNameOf78CharactersLeavesNoRoom) {
 TEST(NameLineTest, EscapesTheNameAfterCountingItsCharacters) {
   EXPECT_EQ(NameLine("A&B"), "=" + Blanks(36) + "A&amp;B" + Blanks(36) + " =");
   EXPECT_EQ(NameLine("<\">"), "=" + Blanks(36) + "&lt;&quot;&gt;" + Blanks(36) + " =");
+  EXPECT_EQ(NameLine("\x8F"
+                     "BY"),
+            "=" + Blanks(36) + "&#197;BY" + Blanks(36) + " =");
+  EXPECT_EQ(DescriptionLine("\xC4\xC4"), "================---" + Blanks(19) +
+                                             "<font color=\"#0000FF\">&#9472;&#9472;</font>" +
+                                             Blanks(19) + "---================");
 }
 
 TEST(DescriptionLineTest, CentresTheDescriptionInA78CharacterBand) {

@@ -83,7 +83,7 @@ class ConvertDirectoryTest : public ::testing::Test {
 };
 
 const std::string kBody =
-    "<em><font color=\"#FF0000\">README.TXT</font></em>"
+    "<em><font color=\"#FF0000\">README.TXT</font></em>  "
     "<em><font color=\"#FF00FF\">    12345</font></em>"
     " <em><font color=\"#0000FF\">01-02-93 </font></em>"
     " <em><font color=\"#000080\">Readme &amp; more</font></em>\r\n"

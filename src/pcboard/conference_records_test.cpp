@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,49 @@ TEST(ConferenceRecordsTest, NumOfConferencesIsTheLastRecordNumberWithItsFraction
     MemoryReadableFile additions("");
     EXPECT_FLOAT_EQ(ConferenceRecords(names, additions).NumOfConferences(), c.expected);
   }
+}
+
+// A file of `length` NUL bytes but for a few texts at given offsets, so that a test can reach
+// positions far beyond 16 MiB without holding them.
+class SparseFile : public ReadableFile {
+ public:
+  SparseFile(uint64_t length, std::map<uint64_t, std::string> texts)
+      : length_(length), texts_(std::move(texts)) {}
+
+  size_t ReadAt(uint64_t offset, std::span<char> out, FailurePoint) override {
+    if (offset >= length_) return 0;
+    const size_t count = std::min<uint64_t>(out.size(), length_ - offset);
+    std::fill_n(out.begin(), count, '\0');
+    for (const auto& [start, text] : texts_) {
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (start + i >= offset && start + i < offset + count) out[start + i - offset] = text[i];
+      }
+    }
+    return count;
+  }
+  uint64_t Length(FailurePoint) override { return length_; }
+
+ private:
+  uint64_t length_;
+  std::map<uint64_t, std::string> texts_;
+};
+
+// Past 16 MiB single precision no longer holds every whole number, so a position worked out
+// in it would read the bytes next to the field.
+TEST(ConferenceRecordsTest, PositionsPast16MibAreExact) {
+  constexpr int64_t kSize = 65535;
+  constexpr uint64_t kNameOf301 = 2 + 301 * kSize;   // 19,726,037
+  constexpr uint64_t kPathOf300 = 301 * kSize - 64;  // 19,725,971
+  constexpr uint64_t kAdditionOf65537 = 256 * 65537 + 208;
+  static_assert(kNameOf301 > (1 << 24) && kNameOf301 % 2 == 1 && kPathOf300 % 2 == 1);
+  SparseFile names(2 + 400 * kSize, {{0, Word(kSize)},
+                                     {kNameOf301, std::string("NAME301\0", 8)},
+                                     {kPathOf300, std::string("C:\\PATH300\0", 11)}});
+  SparseFile additions(256 * 65538, {{kAdditionOf65537, std::string(" CONTINUED\0", 11)}});
+  ConferenceRecords records(names, additions);
+  EXPECT_EQ(records.ConfName(301), "NAME301");
+  EXPECT_EQ(records.DirListPath(300), "C:\\PATH300");
+  EXPECT_EQ(records.FullConferenceName(65537), " CONTINUED");
 }
 
 TEST(ConferenceRecordsTest, RecordSizeZeroIsADivisionByZero) {

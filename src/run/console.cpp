@@ -1,6 +1,6 @@
 #include "run/console.h"
 
-#include "host/cp437.h"
+#include "text/cp437.h"
 
 namespace listora {
 namespace {

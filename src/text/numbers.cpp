@@ -1,5 +1,6 @@
 #include "text/numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -62,14 +63,21 @@ int64_t RoundHalfEven(double value) {
 }
 
 std::string Digits(Number value) {
-  const double magnitude = std::fabs(static_cast<double>(value));
-  char buffer[64];
-  if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.7G", magnitude);
+  const Number magnitude = std::fabs(value);
+  char buffer[128];
+  if (magnitude == std::floor(magnitude)) {
+    if (magnitude < Number{1e15}) {
+      std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(magnitude));
+    } else {
+      std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(magnitude));
+    }
+    return buffer;
   }
-  return buffer;
+  // The shortest digits that read back as the same single-precision value, never with an
+  // exponent: a value with a fraction lies below 2^23, so the positional form stays short.
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+  return std::string(buffer, result.ptr);
 }
 
 std::string NumberText(Number value) { return (value < 0 ? "-" : " ") + Digits(value); }

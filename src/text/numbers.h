@@ -18,8 +18,9 @@ Number NumericValue(std::string_view text);
 // A real used as a whole number: to the nearest, halfway values to the even neighbour.
 int64_t RoundHalfEven(double value);
 
-// The magnitude of `value` as digits: whole values without a decimal point, others with
-// their fraction (at most seven significant digits, as single precision holds).
+// The magnitude of `value` as digits: whole values without a decimal point, others with their
+// fraction as the shortest decimal that reads back as the same value, never with an exponent
+// ("0.5", "1234567.5", "0.000015258789").
 std::string Digits(Number value);
 
 // " 12 " / "-3 ": a number written as an item of a line.
