@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Converts the sample board with WebBase pointing at a local HTTP server that serves the
-pages, and checks them in headless Chromium: the index table, every description link
-followed by a click, each page's heading, body lines, links and members-only line, and that
-"<", ">", "&" and quotes in the board's texts show as text. Saves screenshots of the index
-page and of one directory page under the build folder."""
+pages, and checks them in headless Chromium: the index table (a conference name's code page
+437 letter shown as that letter), every description link followed by a click, each page's
+heading, body lines, links (a file name with "#" linked to the file, not to a fragment) and
+members-only line, that the columns of the entries line up on the screen, and that "<", ">",
+"&" and quotes in the board's texts show as text. Saves screenshots of the index page and of
+one directory page under the build folder."""
 
 import base64
 import fcntl
@@ -20,6 +22,7 @@ import tempfile
 import threading
 import time
 import unittest
+import urllib.parse
 
 sys.dont_write_bytecode = True  # keep the source folder free of __pycache__
 import script_support as support  # noqa: E402
@@ -56,6 +59,14 @@ PAGE_CONTENT = """JSON.stringify({
   pre: document.querySelector("pre").textContent,
   links: [...document.querySelectorAll("a")].map(link => [link.textContent,
                                                         link.getAttribute("href")]),
+  targets: [...document.querySelectorAll("a")].map(link => {
+    const url = new URL(link.href);
+    return [link.textContent, url.pathname, url.hash];
+  }),
+  sizeColumns: [...document.querySelectorAll('pre em > font[color="#FF00FF"]')].map(
+      size => size.getBoundingClientRect().left),
+  nameLengths: [...document.querySelectorAll('pre em > font[color="#FF0000"]')].map(
+      name => name.textContent.length),
   centred: [...document.querySelectorAll("center")].map(element => element.textContent),
   tags: [...new Set([...document.querySelectorAll("*")].map(element => element.tagName))]
 })"""
@@ -79,12 +90,15 @@ def description_line(description):
     return "================---" + " " * before + description + " " * after + "---================"
 
 
-def visible_body_line(line):
-    """What a directory text line shows on its page: a file entry's name without blanks, then
-    its size, date and description columns; any other line as it is."""
-    if len(line) >= 3 and line[0] != " ":
-        return line[:12].strip(" ") + line[12:21] + " " + line[22:31] + " " + line[32:]
-    return line
+def href_piece(text):
+    """A file name as it stands in an href: percent-encoded but for the plain bytes of a URL
+    path."""
+    return urllib.parse.quote(text, safe="-._~!$&'()*+,;=@/")
+
+
+def shown(text):
+    """The board's bytes as the page shows them: code page 437 letters."""
+    return text.encode("latin-1").decode("cp437")
 
 
 def expected_links(lines, name, public):
@@ -98,8 +112,8 @@ def expected_links(lines, name, public):
         if len(line) >= 3 and line[0] != " ":
             file_name = line[:12].strip(" ")
             if file_name not in NOT_INDEXED:
-                href = f"ftp://{FTP_HOST}/C/FILES/{name}/{file_name}"
-                links.append([file_name, href])
+                path = f"/C/FILES/{name}/" + href_piece(file_name)
+                links.append([file_name, f"ftp://{FTP_HOST}" + path])
     return links
 
 
@@ -268,7 +282,7 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(index["heading"], " " * round_half_even((80 - len(title)) / 2) + title)
         head = [{"text": support.BOARD_NAME + " Conference", "links": []},
                 {"text": "Conference File Directory Description", "links": []}]
-        rows = [[{"text": conference, "links": []},
+        rows = [[{"text": shown(conference), "links": []},
                  {"text": description, "links": [f"http://{self.web_base}/DERIR{page}.HTM"]}]
                 for page, conference, description, _, _ in support.PAGES]
         self.assertEqual(index["rows"], [head] + rows)
@@ -285,10 +299,17 @@ class BrowserTest(unittest.TestCase):
                     re.sub("<[^>]*>", "", COLUMN_HEADING), SEPARATOR]
         if not public:
             expected.append("FILES FOR MEMBERS ONLY")
-        expected += [visible_body_line(line) for line in lines] + [""]
+        # Every byte of a listing line shows, each in its own column.
+        expected += lines + [""]
         self.assertEqual(content["pre"].split("\n"), expected)
         self.assertEqual(content["centred"], [] if public else ["FILES FOR MEMBERS ONLY"])
-        self.assertEqual(content["links"], expected_links(lines, name, public))
+        links = expected_links(lines, name, public)
+        self.assertEqual(content["links"], links)
+        self.assertEqual(content["targets"],
+                         [[text, urllib.parse.urlsplit(href).path, ""] for text, href in links])
+        # One character is some 8 pixels wide; text layout differs by fractions of a pixel.
+        columns = content["sizeColumns"]
+        self.assertLess(max(columns) - min(columns), 1, columns)
         self.assertLessEqual(set(content["tags"]), PAGE_TAGS)
         return content
 
@@ -302,6 +323,10 @@ class BrowserTest(unittest.TestCase):
                 status, url = self.browser.load(lambda: self.browser.evaluate(click))
                 self.assertEqual((status, url), (200, f"http://{self.web_base}/DERIR{page}.HTM"))
                 content = self.check_page(description, name, public)
+                if name == "ADVENT":
+                    self.assertIn(["#9DUNGEN.ZIP", "/C/FILES/ADVENT/%239DUNGEN.ZIP", ""],
+                                  content["targets"])
+                    self.assertGreater(len(set(content["nameLengths"])), 1)
                 if name == "UTIL":
                     shown = [line for line in content["pre"].split("\n") if "TABFIX" in line]
                     self.assertEqual(len(shown), 1)

@@ -27,8 +27,8 @@ DIRECTORY_LIST = [
     ("ADVENT", "TEXT ADVENTURES", "Games"),
     ("HAMLOG", "LOGGING AND CONTEST SOFTWARE", "Amateur Radio and Electronics Workshop"),
     ("CIRCUIT", "CIRCUIT DESIGN AND SIMULATION", "Amateur Radio and Electronics Workshop"),
-    ("PAINT", "PAINT PROGRAMS AND VIEWERS", "Art & Music"),
-    ("MUSIC", "MUSIC TRACKERS AND SOUND TOOLS", "Art & Music"),
+    ("PAINT", "PAINT PROGRAMS AND VIEWERS", "Art & M\x81sic"),
+    ("MUSIC", "MUSIC TRACKERS AND SOUND TOOLS", "Art & M\x81sic"),
 ]
 
 
@@ -72,6 +72,13 @@ def escaped(text):
             .replace('"', "&quot;"))
 
 
+def name_text(text):
+    """A name from the board's files as a page holds it: escaped, and each byte of 128 or more
+    as the character reference of its code page 437 letter."""
+    return "".join(f"&#{ord(bytes([ord(c)]).decode('cp437'))};" if ord(c) >= 128 else c
+                   for c in escaped(text))
+
+
 def expected_index_page(web_base):
     q = '"'
     title = support.BOARD_NAME + " File Directory Links"
@@ -94,9 +101,9 @@ def expected_index_page(web_base):
         lines += [
             "<tr>",
             "<td width=" + q + "50%" + q + "><strong><font color=" + q + "#800000" + q
-            + "size=" + q + "2" + q + ">" + escaped(conference) + "</font></strong></td>",
+            + "size=" + q + "2" + q + ">" + name_text(conference) + "</font></strong></td>",
             "<td width=" + q + "50%" + q + "><font size=" + q + "2" + q + "><strong><a href="
-            + q + escaped(link) + q + ">" + escaped(description) + "</a></strong></td>",
+            + q + escaped(link) + q + ">" + name_text(description) + "</a></strong></td>",
             "</tr>"]
     return crlf(lines + ["</table>", "</body>", "</html>"])
 
