@@ -13,7 +13,7 @@ namespace {
 
 class FixedLocator : public listora::FileLocator {
  public:
-  std::string LookupFileLocation(std::string_view name_field) override {
+  std::string_view LookupFileLocation(std::string_view name_field) override {
     return name_field.empty() ? "" : "C:\\FILES\\";
   }
 };

@@ -1,7 +1,8 @@
 #ifndef LISTORA_HTML_DIRECTORY_TEXT_H_
 #define LISTORA_HTML_DIRECTORY_TEXT_H_
 
-#include <string>
+#include <array>
+#include <string_view>
 
 #include "text/byte_stream.h"
 #include "text/numbers.h"
@@ -18,11 +19,15 @@ class DirectoryText {
   // Passes over the first SkipLines lines (LF bytes), with no length limit. A SkipLines that
   // is negative or not whole is never reached, so the whole text is passed over.
   void SkipHeaderLines(Number skip_lines);
-  std::string ReadDirectoryLine();
+  // The next line, valid until the next call.
+  std::string_view ReadDirectoryLine();
   bool AtEndOfText() { return bytes_.AtEnd(); }
+
+  static constexpr size_t kLineLimit = 79;
 
  private:
   BufferedBytes bytes_;
+  std::array<char, kLineLimit> line_;
 };
 
 }  // namespace listora

@@ -43,7 +43,7 @@ const std::string& MillionEntryText() {
 class InMemoryLocator : public FileLocator {
  public:
   explicit InMemoryLocator(const std::string& file) : index_(ParseIndexHeader(file), file) {}
-  std::string LookupFileLocation(std::string_view name_field) override {
+  std::string_view LookupFileLocation(std::string_view name_field) override {
     return index_.LookupFileLocation(name_field);
   }
 

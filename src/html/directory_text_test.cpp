@@ -28,8 +28,8 @@ class TrickleSource : public ByteSource {
 std::vector<std::string> PageLines(ByteSource& source, Number skip_lines) {
   DirectoryText text(source);
   text.SkipHeaderLines(skip_lines);
-  std::vector<std::string> lines{text.ReadDirectoryLine()};
-  while (!text.AtEndOfText()) lines.push_back(text.ReadDirectoryLine());
+  std::vector<std::string> lines{std::string(text.ReadDirectoryLine())};
+  while (!text.AtEndOfText()) lines.emplace_back(text.ReadDirectoryLine());
   EXPECT_EQ(text.ReadDirectoryLine(), "");
   return lines;
 }

@@ -6,28 +6,28 @@
 namespace listora {
 namespace {
 
+// The pieces of a body line open with one of these.
+constexpr std::string_view kRedPiece = "<em><font color=\"#FF0000\">";
+constexpr std::string_view kMagentaPiece = "<em><font color=\"#FF00FF\">";
+constexpr std::string_view kBluePiece = "<em><font color=\"#0000FF\">";
+constexpr std::string_view kNavyPiece = "<em><font color=\"#000080\">";
 constexpr std::string_view kPieceEnd = "</font></em>";
 
-void OpenPiece(std::string& out, std::string_view colour) {
-  out += "<em><font color=\"";
-  out += colour;
-  out += "\">";
-}
-
-void AppendPiece(std::string& out, std::string_view colour, std::string_view text) {
-  OpenPiece(out, colour);
+void AppendPiece(std::string& out, std::string_view opening, std::string_view text) {
+  out += opening;
   AppendEscapedHtml(out, text);
   out += kPieceEnd;
 }
 
 // The index's directory as a link path: every ":" removed, "\" turned into "/", trimmed.
-std::string LinkPath(std::string_view location) {
-  std::string path;
+void MakeLinkPath(std::string_view location, std::string& path) {
+  path.clear();
   for (char c : location) {
     if (c == ':') continue;
     path.push_back(c == '\\' ? '/' : c);
   }
-  return std::string(TrimBlanks(path));
+  path.erase(0, path.find_first_not_of(' '));
+  path.erase(path.find_last_not_of(' ') + 1);
 }
 
 bool IsFileEntry(std::string_view line) { return line.size() >= 3 && line[0] != ' '; }
@@ -48,36 +48,35 @@ EntryFormatter::EntryFormatter(const Settings& settings, FileLocator& locator, S
       locator_(locator),
       side_file_(side_file) {}
 
-std::string EntryFormatter::FormatLine(std::string_view line, bool in_members_list) {
-  std::string out;
+void EntryFormatter::FormatLine(std::string_view line, bool in_members_list, std::string& out) {
   if (!IsFileEntry(line)) {
-    AppendPiece(out, "#000080", line);
-    return out;
+    AppendPiece(out, kNavyPiece, line);
+    return;
   }
   const std::string_view name_field = Columns(line, 1, 12);
   AppendNamePiece(out, name_field, in_members_list);
   // The blanks that end the name field keep every later column where the listing has it.
   out.append(name_field.size() - TrimTrailingBlanks(name_field).size(), ' ');
-  AppendPiece(out, "#FF00FF", Columns(line, 13, 21));
+  AppendPiece(out, kMagentaPiece, Columns(line, 13, 21));
   AppendEscapedHtml(out, ColumnOrBlank(line, 22));
-  AppendPiece(out, "#0000FF", Columns(line, 23, 31));
+  AppendPiece(out, kBluePiece, Columns(line, 23, 31));
   AppendEscapedHtml(out, ColumnOrBlank(line, 32));
-  AppendPiece(out, "#000080", ColumnsFrom(line, 33));
-  return out;
+  AppendPiece(out, kNavyPiece, ColumnsFrom(line, 33));
 }
 
 void EntryFormatter::AppendNamePiece(std::string& out, std::string_view name_field,
                                      bool in_members_list) {
   const bool look_up = (link_mode_ == LinkKind::kFtp && (members_all_ || in_members_list)) ||
                        (link_mode_ == LinkKind::kUrl && members_all_);
-  const std::string location = look_up ? LinkPath(locator_.LookupFileLocation(name_field)) : "";
+  location_.clear();
+  if (look_up) MakeLinkPath(locator_.LookupFileLocation(name_field), location_);
   const std::string_view name = TrimBlanks(name_field);
-  if (location.empty()) {
-    AppendPiece(out, "#FF0000", name);
+  if (location_.empty()) {
+    AppendPiece(out, kRedPiece, name);
     return;
   }
   const size_t start = out.size();
-  OpenPiece(out, "#FF0000");
+  out += kRedPiece;
   out += "<a href=\"";
   if (link_mode_ == LinkKind::kFtp) {
     out += "ftp://";
@@ -86,7 +85,7 @@ void EntryFormatter::AppendNamePiece(std::string& out, std::string_view name_fie
   } else {
     out += url_base_;
   }
-  AppendEscapedHref(out, location);
+  AppendEscapedHref(out, location_);
   AppendEscapedHref(out, name);
   out += "\">";
   AppendEscapedHtml(out, name);
@@ -97,7 +96,8 @@ void EntryFormatter::AppendNamePiece(std::string& out, std::string_view name_fie
 
 void FormatNextLine(DirectoryText& text, TextLineWriter& page, EntryFormatter& formatter,
                     bool in_members_list) {
-  page.WriteLine(formatter.FormatLine(text.ReadDirectoryLine(), in_members_list));
+  formatter.FormatLine(text.ReadDirectoryLine(), in_members_list, page.LineBuffer());
+  page.EndLine();
 }
 
 }  // namespace listora

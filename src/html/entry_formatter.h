@@ -20,9 +20,9 @@ class EntryFormatter {
  public:
   EntryFormatter(const Settings& settings, FileLocator& locator, SideFile& side_file);
 
-  // `in_members_list`: whether the members list names the page's directory; only asked when
-  // there is a members list.
-  std::string FormatLine(std::string_view line, bool in_members_list);
+  // Appends the body line of `line` to `out`, without its line end. `in_members_list`: whether
+  // the members list names the page's directory; only asked when there is a members list.
+  void FormatLine(std::string_view line, bool in_members_list, std::string& out);
 
  private:
   void AppendNamePiece(std::string& out, std::string_view name_field, bool in_members_list);
@@ -33,6 +33,7 @@ class EntryFormatter {
   std::string url_base_;  // trimmed, escaped
   FileLocator& locator_;
   SideFile& side_file_;
+  std::string location_;  // the link path of the current entry
 };
 
 // Reads the next line of the text and writes its body line to the page.

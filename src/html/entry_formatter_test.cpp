@@ -40,7 +40,7 @@ std::string SmallIndex() {
 class RecordingLocator : public FileLocator {
  public:
   explicit RecordingLocator(FileLocator& index) : index_(index) {}
-  std::string LookupFileLocation(std::string_view name_field) override {
+  std::string_view LookupFileLocation(std::string_view name_field) override {
     asked.emplace_back(name_field);
     return index_.LookupFileLocation(name_field);
   }
@@ -67,7 +67,10 @@ class EntryFormatterTest : public ::testing::Test {
 
   std::string Format(std::string_view line, bool directory_listed = false) {
     EntryFormatter formatter(settings_, locator_, side_file_);
-    return formatter.FormatLine(line, directory_listed);
+    std::string out = "<before>";
+    formatter.FormatLine(line, directory_listed, out);
+    EXPECT_TRUE(out.starts_with("<before>"));
+    return out.substr(8);
   }
 
   void Links(LinkKind mode, bool members_all) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "text/cp437.h"
 
@@ -47,15 +48,42 @@ void AppendEntity(std::string& out, char c) {
   }
 }
 
+// Whether one of the 8 bytes of `word` needs escaping: & < > ", or, with `high`, a byte of 128
+// or more. A zero byte of word ^ c marks a byte equal to c.
+bool WordNeedsEscaping(uint64_t word, bool high) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  const auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighBits; };
+  return has_zero_byte(word ^ (kOnes * '&')) || has_zero_byte(word ^ (kOnes * '<')) ||
+         has_zero_byte(word ^ (kOnes * '>')) || has_zero_byte(word ^ (kOnes * '"')) ||
+         (high && (word & kHighBits));
+}
+
+// The first byte from `from` on that needs escaping, or the size of `text`; eight bytes at a
+// time, since most of a listing needs none.
+size_t NextToEscape(std::string_view text, size_t from, bool high) {
+  size_t i = from;
+  while (i + 8 <= text.size()) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (WordNeedsEscaping(word, high)) break;
+    i += 8;
+  }
+  for (; i < text.size(); ++i) {
+    const ByteClass kind = kByteClasses[static_cast<unsigned char>(text[i])];
+    if (kind == ByteClass::kSpecial || (kind == ByteClass::kHigh && high)) return i;
+  }
+  return text.size();
+}
+
 // Copies runs of plain bytes whole; `high_as_reference` chooses what bytes of 128 or more become.
 void AppendEscaped(std::string& out, std::string_view text, bool high_as_reference) {
   size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const ByteClass kind = kByteClasses[static_cast<unsigned char>(text[i])];
-    if (kind == ByteClass::kPlain || (kind == ByteClass::kHigh && !high_as_reference)) continue;
+  for (size_t i = NextToEscape(text, 0, high_as_reference); i < text.size();
+       i = NextToEscape(text, run, high_as_reference)) {
     out.append(text, run, i - run);
     run = i + 1;
-    if (kind == ByteClass::kSpecial) {
+    if (kByteClasses[static_cast<unsigned char>(text[i])] == ByteClass::kSpecial) {
       AppendEntity(out, text[i]);
     } else {
       out += "&#";

@@ -25,7 +25,9 @@ bool InMembersListFile(FileSystem& fs, std::string_view members_file,
 
 bool InMembersList(TextLineReader& list, std::string_view directory_path) {
   while (list.HasLine()) {
-    if (UpperCase(list.ReadLine(FailurePoint::kReadMembersList)) == directory_path) return true;
+    if (UpperCasedEquals(list.NextLine(FailurePoint::kReadMembersList), directory_path)) {
+      return true;
+    }
   }
   return false;
 }

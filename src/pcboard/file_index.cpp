@@ -1,6 +1,8 @@
 #include "pcboard/file_index.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "host/failure.h"
 #include "host/file_streams.h"
@@ -11,7 +13,7 @@ namespace {
 
 constexpr int64_t kRecordsStart = 128;
 constexpr int64_t kNameRecordSize = 13;
-constexpr size_t kNameLength = 11;
+constexpr size_t kNameLength = FileIndex::kNameLength;
 constexpr int64_t kPathRecordSize = 64;
 constexpr int64_t kLastPathNumber = 65535;
 constexpr size_t kHeaderSize = 56;
@@ -36,6 +38,42 @@ int64_t LastReachableRecord(const IndexHeader& header) {
 
 uint64_t RecordStart(int64_t record) {
   return static_cast<uint64_t>(kRecordsStart + kNameRecordSize * record);
+}
+
+// The bytes of the file from `start`, at most `length` of them: fewer, or none, where the
+// file ends (the missing ones count as NUL).
+std::string_view ImageBytes(std::string_view image, uint64_t start, size_t length) {
+  if (start >= image.size()) return {};
+  return image.substr(start, length);
+}
+
+// The 11-byte name, both of its 8-byte words mixed into every bit of the hash.
+uint64_t HashName(std::string_view name) {
+  uint64_t low = 0;
+  uint64_t high = 0;
+  std::memcpy(&low, name.data(), 8);
+  std::memcpy(&high, name.data() + 8, name.size() - 8);
+  uint64_t hash = low * 0x9E3779B97F4A7C15ULL ^ high * 0xC2B2AE3D27D4EB4FULL;
+  hash ^= hash >> 32;
+  hash *= 0xD6E8FEB86659FD93ULL;
+  return hash ^ (hash >> 32);
+}
+
+// IndexKey into a fixed buffer, for the only keys a stored name can equal: 11 bytes long.
+bool ElevenByteKey(std::string_view name, std::array<char, kNameLength>& key) {
+  const std::string_view trimmed = TrimBlanks(name);
+  const size_t dot = trimmed.find('.');
+  const std::string_view base = trimmed.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : trimmed.substr(dot + 1);
+  const size_t base_width =
+      dot == std::string_view::npos ? base.size() : std::max<size_t>(8, base.size());
+  if (base_width + extension.size() != kNameLength) return false;
+  size_t next = 0;
+  for (const char c : base) key[next++] = UpperCaseByte(c);
+  while (next < base_width) key[next++] = ' ';
+  for (const char c : extension) key[next++] = UpperCaseByte(c);
+  return true;
 }
 
 }  // namespace
@@ -79,43 +117,100 @@ uint64_t FileIndex::ReachableBytes(const IndexHeader& header) {
 
 FileIndex::FileIndex(const IndexHeader& header, std::string image)
     : header_(header), image_(std::move(image)) {
-  const int64_t end = LastReachableRecord(header_);
-  for (int64_t record = 0; record < end; ++record) {
-    records_by_name_[ImageBytes(RecordStart(record), kNameLength)].push_back(record);
+  const auto end = static_cast<uint32_t>(LastReachableRecord(header_));
+  std::string names;  // the 11-byte names of the records, NUL past the end of the file
+  names.reserve(size_t{end} * kNameLength);
+  for (uint32_t record = 0; record < end; ++record) {
+    const std::string_view name = ImageBytes(image_, RecordStart(record), kNameLength);
+    names.append(name);
+    names.append(kNameLength - name.size(), '\0');
+  }
+  const auto name_of = [&names](uint32_t record) {
+    return std::string_view(names).substr(size_t{record} * kNameLength, kNameLength);
+  };
+  records_by_name_.resize(end);
+  for (uint32_t record = 0; record < end; ++record) records_by_name_[record] = record;
+  std::stable_sort(records_by_name_.begin(), records_by_name_.end(),
+                   [&](uint32_t a, uint32_t b) { return name_of(a) < name_of(b); });
+
+  size_t names_count = 0;
+  for (uint32_t i = 0; i < end; ++i) {
+    if (i == 0 || name_of(records_by_name_[i]) != name_of(records_by_name_[i - 1])) ++names_count;
+  }
+  size_t capacity = 16;
+  while (capacity < 2 * names_count) capacity *= 2;
+  slots_.assign(capacity, Slot{});
+  for (uint32_t first = 0; first < end;) {
+    const std::string_view name = name_of(records_by_name_[first]);
+    uint32_t last = first + 1;
+    while (last < end && name_of(records_by_name_[last]) == name) ++last;
+    Slot entry;
+    name.copy(entry.name.data(), kNameLength);
+    if (last - first == 1) {
+      entry.kind = Slot::kOneRecord;
+      entry.value = records_by_name_[first];
+      entry.path_number = PathNumberOf(records_by_name_[first]);
+    } else {
+      entry.kind = Slot::kSeveralRecords;
+      entry.value = static_cast<uint32_t>(groups_.size());
+      groups_.push_back({first, last - first});
+    }
+    size_t slot = HashName(name) & (capacity - 1);
+    while (slots_[slot].kind != Slot::kFree) slot = (slot + 1) & (capacity - 1);
+    slots_[slot] = entry;
+    first = last;
   }
 }
 
-std::string FileIndex::ImageBytes(uint64_t start, size_t length) const {
-  std::string bytes(length, '\0');
-  if (start < image_.size()) {
-    image_.copy(bytes.data(), std::min<uint64_t>(length, image_.size() - start), start);
-  }
-  return bytes;
+uint16_t FileIndex::PathNumberOf(uint32_t record) const {
+  const std::string_view bytes = ImageBytes(image_, RecordStart(record) + kNameLength, 2);
+  return static_cast<uint16_t>(LittleEndian16(bytes, 0));
 }
 
-std::string FileIndex::LookupFileLocation(std::string_view name_field) const {
-  const std::string key = IndexKey(name_field);
-  if (key.size() != kNameLength) return {};
+const FileIndex::Slot* FileIndex::FindName(std::string_view key) const {
+  for (size_t slot = HashName(key) & (slots_.size() - 1); slots_[slot].kind != Slot::kFree;
+       slot = (slot + 1) & (slots_.size() - 1)) {
+    if (std::string_view(slots_[slot].name.data(), kNameLength) == key) return &slots_[slot];
+  }
+  return nullptr;
+}
+
+std::string_view FileIndex::LookupFileLocation(std::string_view name_field) const {
+  std::array<char, kNameLength> key_bytes;
+  if (!ElevenByteKey(name_field, key_bytes)) return {};
+  const std::string_view key(key_bytes.data(), key_bytes.size());
   const RecordRange range = RangeForKey(key, header_);
   if (range.count <= 0) return {};
-  const auto found = records_by_name_.find(key);
-  if (found == records_by_name_.end()) return {};
-  const std::vector<int64_t>& records = found->second;
-  const auto record = std::lower_bound(records.begin(), records.end(), range.first);
-  if (record == records.end() || *record >= range.first + range.count) return {};
+  const Slot* found = FindName(key);
+  if (found == nullptr) return {};
+  uint32_t record = found->value;
+  uint16_t path_number = found->path_number;
+  if (found->kind == Slot::kSeveralRecords) {
+    // The first record of that name within the range, as a search in file order finds it.
+    const NameGroup& group = groups_[found->value];
+    const auto first = records_by_name_.begin() + group.first;
+    const auto last = first + group.count;
+    const auto in_range = std::lower_bound(first, last, range.first);
+    if (in_range == last) return {};
+    record = *in_range;
+    path_number = PathNumberOf(record);
+  }
+  if (record < range.first || record >= range.first + range.count) return {};
 
-  const int64_t path_number = LittleEndian16(ImageBytes(RecordStart(*record) + kNameLength, 2), 0);
-  const std::string path =
-      ImageBytes(static_cast<uint64_t>(kRecordsStart + kNameRecordSize * header_.NameCount +
-                                       kPathRecordSize * path_number),
+  const std::string_view path =
+      ImageBytes(image_,
+                 static_cast<uint64_t>(kRecordsStart + kNameRecordSize * header_.NameCount +
+                                       kPathRecordSize * int64_t{path_number}),
                  kPathRecordSize);
-  if (path.find('\0') == std::string::npos) {
+  // A record cut short by the end of the file ends there: the bytes past it count as NUL.
+  const size_t nul = path.find('\0');
+  if (nul == std::string_view::npos && path.size() == kPathRecordSize) {
     throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord);
   }
-  return std::string(TrimBlanks(EndAtNul(path)));
+  return TrimBlanks(path.substr(0, nul));
 }
 
-std::string IndexFileLocator::LookupFileLocation(std::string_view name_field) {
+std::string_view IndexFileLocator::LookupFileLocation(std::string_view name_field) {
   if (!index_) {
     const auto file = fs_.OpenForReading(index_file_, FailurePoint::kOpenIndexForLookup);
     const uint64_t length =

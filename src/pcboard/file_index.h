@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "host/file_system.h"
@@ -39,9 +38,13 @@ struct RecordRange {
 RecordRange RangeForKey(std::string_view key, const IndexHeader& header);
 
 // Answers where a file lies, from an image of the index held in memory. Each look-up gives
-// what a search of the key's letter range in file order would give, without walking it.
+// what a search of the key's letter range in file order would give, without walking it: the
+// names are hashed once, and the records of one name are kept in file order.
 class FileIndex {
  public:
+  // The bytes of a stored name, and so of the only keys that can equal one.
+  static constexpr size_t kNameLength = 11;
+
   // `image` is the index file from its first byte, at least as far as any range or path
   // record can reach (bytes past its end count as NUL).
   FileIndex(const IndexHeader& header, std::string image);
@@ -50,23 +53,41 @@ class FileIndex {
   static uint64_t ReachableBytes(const IndexHeader& header);
 
   // The directory of the file named by the name field, trimmed, or "" when the index does not
-  // know it. A path record without a NUL has no end (error 5).
-  std::string LookupFileLocation(std::string_view name_field) const;
+  // know it; valid as long as the index. A path record without a NUL has no end (error 5).
+  std::string_view LookupFileLocation(std::string_view name_field) const;
 
  private:
-  // `length` bytes of the file from `start`, those past its end as NUL bytes.
-  std::string ImageBytes(uint64_t start, size_t length) const;
+  // One distinct name, in an open-addressing table by its hash. Most names are stored once, so
+  // their record and path number stand in the slot itself and a look-up touches one slot.
+  struct Slot {
+    enum Kind : uint8_t { kFree, kOneRecord, kSeveralRecords };
+    std::array<char, kNameLength> name{};
+    Kind kind = kFree;
+    uint32_t value = 0;        // the record, or the group of several records
+    uint16_t path_number = 0;  // of the one record
+  };
+  // The records that share one name: positions in records_by_name_, in file order.
+  struct NameGroup {
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+
+  uint16_t PathNumberOf(uint32_t record) const;
+  const Slot* FindName(std::string_view key) const;
 
   IndexHeader header_;
   std::string image_;
-  std::unordered_map<std::string, std::vector<int64_t>> records_by_name_;  // ascending numbers
+  std::vector<Slot> slots_;
+  std::vector<NameGroup> groups_;
+  std::vector<uint32_t> records_by_name_;  // record numbers by name, each name's in file order
 };
 
 // The source of file locations for the entry formatter.
 class FileLocator {
  public:
   virtual ~FileLocator() = default;
-  virtual std::string LookupFileLocation(std::string_view name_field) = 0;
+  // The trimmed directory of the file, or ""; valid until the next look-up.
+  virtual std::string_view LookupFileLocation(std::string_view name_field) = 0;
 };
 
 // Reads the index into memory at the first look-up of the run.
@@ -75,7 +96,7 @@ class IndexFileLocator : public FileLocator {
   IndexFileLocator(FileSystem& fs, std::string index_file, const IndexHeader& header)
       : fs_(fs), index_file_(std::move(index_file)), header_(header) {}
 
-  std::string LookupFileLocation(std::string_view name_field) override;
+  std::string_view LookupFileLocation(std::string_view name_field) override;
 
  private:
   FileSystem& fs_;

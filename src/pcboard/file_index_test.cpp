@@ -68,7 +68,7 @@ Answer LiteralLookup(std::string_view file, std::string_view name_field) {
 Answer ProgramLookup(const std::string& file, std::string_view name_field) {
   const FileIndex index(ParseIndexHeader(file), file);
   try {
-    return {index.LookupFileLocation(name_field)};
+    return {std::string(index.LookupFileLocation(name_field))};
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), kInvalidArgument);
     return {"", true};

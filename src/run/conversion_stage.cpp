@@ -25,7 +25,7 @@ bool Skipped(FileSystem& fs, const Settings& settings, std::string_view director
 
 bool InSkipList(TextLineReader& list, std::string_view directory_path) {
   while (list.HasLine()) {
-    if (UpperCase(TrimBlanks(list.ReadLine(FailurePoint::kReadSkipFile))) == directory_path) {
+    if (UpperCasedEquals(TrimBlanks(list.NextLine(FailurePoint::kReadSkipFile)), directory_path)) {
       return true;
     }
   }

@@ -14,9 +14,10 @@ size_t MemorySource::ReadSome(std::span<char> out) {
 
 void BufferedBytes::Refill() {
   // A read that fails leaves the position as it was, so that reading can go on after it.
-  const size_t count = source_.ReadSome(std::span<char>(buffer_.data(), buffer_.size()));
+  const size_t count = source_.ReadSome(std::span<char>(buffer_.get(), capacity_));
   next_ = 0;
   end_ = count;
+  ++fills_;
 }
 
 }  // namespace listora

@@ -1,5 +1,7 @@
 #include "text/text_lines.h"
 
+#include <algorithm>
+
 #include "host/failure.h"
 
 namespace listora {
@@ -27,10 +29,37 @@ bool TextLineReader::HasLine() {
   return true;
 }
 
-std::string TextLineReader::ReadLine(FailurePoint point) {
+size_t TextLineReader::SpecialIn(std::string_view window) {
+  // NUL and Ctrl-Z are rare: the buffer is searched for them once, not line by line.
+  if (special_ == nullptr || special_fill_ != bytes_.fills() || special_ < window.data()) {
+    const size_t nul = window.find('\0');
+    const size_t end_of_file = window.find(kEndOfFile);
+    special_ = window.data() + std::min({nul, end_of_file, window.size()});
+    special_fill_ = bytes_.fills();
+  }
+  return static_cast<size_t>(special_ - window.data());
+}
+
+std::string_view TextLineReader::NextLine(FailurePoint point) {
   if (!HasLine()) throw Failure(kInputPastEnd, point);
-  std::string line;
+  line_.clear();
   while (!bytes_.AtEnd()) {
+    const std::string_view window = bytes_.Window();
+    const size_t end = window.find(kCarriageReturn);
+    const size_t special = SpecialIn(window);
+    const size_t stop = std::min(end, special == window.size() ? std::string_view::npos : special);
+    if (stop == std::string_view::npos) {
+      line_.append(window);
+      bytes_.Skip(window.size());
+      continue;
+    }
+    if (stop == end && line_.empty() && end + 1 < window.size() && window[end + 1] != '\0') {
+      // The whole line lies in the buffer, and so does the byte after its CR.
+      bytes_.Skip(window[end + 1] == kLineFeed ? end + 2 : end + 1);
+      return window.substr(0, end);
+    }
+    line_.append(window.substr(0, stop));
+    bytes_.Skip(stop);
     const char c = bytes_.Peek();
     if (c == kEndOfFile) {
       ended_ = true;
@@ -42,9 +71,8 @@ std::string TextLineReader::ReadLine(FailurePoint point) {
       if (!bytes_.AtEnd() && bytes_.Peek() == kLineFeed) bytes_.Next();
       break;
     }
-    if (c != 0) line.push_back(c);
   }
-  return line;
+  return line_;
 }
 
 TextLineWriter::~TextLineWriter() {
@@ -75,11 +103,23 @@ void TextLineWriter::PadToColumn(size_t column) {
   }
 }
 
+void TextLineWriter::EndLine() {
+  pending_.append("\r\n");
+  column_ = 1;
+  MaybeFlush();
+}
+
 void TextLineWriter::Flush() {
   if (pending_.empty()) return;
-  std::string bytes;
-  bytes.swap(pending_);
-  sink_.WriteBytes(bytes);
+  // Cleared before the write, so that a failing write is not written again by the destructor.
+  const std::string_view bytes = pending_;
+  try {
+    sink_.WriteBytes(bytes);
+  } catch (...) {
+    pending_.clear();
+    throw;
+  }
+  pending_.clear();
 }
 
 void TextLineWriter::MaybeFlush() {

@@ -17,14 +17,22 @@ class TextLineReader {
   explicit TextLineReader(ByteSource& source) : bytes_(source) {}
 
   bool HasLine();
-  // Fails with error 62 when no line is left.
-  std::string ReadLine(FailurePoint point);
+  // The next line, valid until the next call. Fails with error 62 when no line is left.
+  std::string_view NextLine(FailurePoint point);
+  std::string ReadLine(FailurePoint point) { return std::string(NextLine(point)); }
 
  private:
   void SkipNuls();
+  // Where the first NUL or Ctrl-Z at or after `window`'s start lies in it (its size if none).
+  size_t SpecialIn(std::string_view window);
 
   BufferedBytes bytes_;
+  std::string line_;    // a line that crosses the buffer's end or holds NULs
   bool ended_ = false;  // a Ctrl-Z was met
+  // The first NUL or Ctrl-Z of the buffer's fill `special_fill_` from where it was looked for;
+  // nullptr until looked for. Lines before it need no look for NULs of their own.
+  const char* special_ = nullptr;
+  uint64_t special_fill_ = 0;
 };
 
 // Writes text lines ended by CR LF, with fixed columns reached by blanks. No line is ever
@@ -42,6 +50,9 @@ class TextLineWriter {
   void WriteLine(std::string_view text = {});
   // Blanks until the next byte would go to `column` (from 1); none when it is passed already.
   void PadToColumn(size_t column);
+  // A whole line built in place: append its text to LineBuffer(), then EndLine().
+  std::string& LineBuffer() { return pending_; }
+  void EndLine();
   void Flush();
 
  private:

@@ -21,6 +21,14 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
+bool UpperCasedEquals(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (UpperCaseByte(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
 std::string_view Columns(std::string_view text, size_t first, size_t last) {
   if (first == 0 || first > text.size() || last < first) return {};
   return text.substr(first - 1, last - first + 1);

@@ -14,6 +14,8 @@ std::string_view TrimTrailingBlanks(std::string_view text);
 // Upper-cases the letters a to z only; every other byte is kept as it is.
 std::string UpperCase(std::string_view text);
 char UpperCaseByte(char c);
+// Whether UpperCase(text) == upper, without making the upper-cased copy.
+bool UpperCasedEquals(std::string_view text, std::string_view upper);
 
 // The bytes of `text` from column `first` to column `last` (columns count from 1); a part that
 // reaches past the end is shortened and one that starts past it is empty.
