@@ -19,53 +19,51 @@ std::string CursorTo(int row, int column) {
 
 void Console::Clear() {
   screen_.Clear();
-  Draw(true);
+  cleared_ = true;
 }
 
 void Console::SetColour(int foreground, [[maybe_unused]] int background) {
   screen_.SetColour(foreground);
 }
 
-void Console::MoveTo(int row, int column) {
-  screen_.MoveTo(row, column);
-  Draw(false);
-}
+void Console::MoveTo(int row, int column) { screen_.MoveTo(row, column); }
 
-void Console::Write(std::string_view text) {
-  screen_.Write(text);
-  Draw(false);
-}
+void Console::Write(std::string_view text) { screen_.Write(text); }
 
-void Console::WriteLine(std::string_view text) {
-  screen_.WriteLine(text);
-  Draw(false);
-}
+void Console::WriteLine(std::string_view text) { screen_.WriteLine(text); }
 
 void Console::WriteNumberLine(Number value) { WriteLine(NumberItem(value)); }
 
-void Console::Draw(bool cleared) {
+void Console::Show() {
   if (!is_terminal_) return;
-  std::string out;
-  std::bitset<ScreenModel::kRows> rows = screen_.TakeChangedRows();
-  if (cleared) {
-    out += "\x1b[0;37;40m\x1b[2J";
-    rows.reset();
+  TakeDrawing();
+  if (!drawing_.empty()) output_.WriteBytes(drawing_);
+}
+
+void Console::TakeDrawing() {
+  drawing_.clear();
+  const std::bitset<ScreenModel::kRows> rows = screen_.TakeChangedRows();
+  const std::pair<int, int> cursor = {screen_.cursor_row(), screen_.cursor_column()};
+  if (!cleared_ && rows.none() && cursor == drawn_cursor_) return;
+  if (cleared_) {
+    drawing_ += "\x1b[0;37;40m\x1b[2J";
+    cleared_ = false;
   }
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     if (!rows.test(row - 1)) continue;
-    out += CursorTo(row, 1);
+    drawing_ += CursorTo(row, 1);
     int colour = -1;
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
       const ScreenModel::Cell& cell = screen_.At(row, column);
       if (cell.colour != colour) {
         colour = cell.colour;
-        out += "\x1b[" + std::to_string(AnsiForeground(colour)) + ";40m";
+        drawing_ += "\x1b[" + std::to_string(AnsiForeground(colour)) + ";40m";
       }
-      out += Cp437Glyph(static_cast<unsigned char>(cell.byte));
+      drawing_ += Cp437Glyph(static_cast<unsigned char>(cell.byte));
     }
   }
-  out += CursorTo(screen_.cursor_row(), screen_.cursor_column());
-  output_.WriteBytes(out);
+  drawing_ += CursorTo(cursor.first, cursor.second);
+  drawn_cursor_ = cursor;
 }
 
 std::string Console::PlainText() const {
@@ -90,7 +88,8 @@ std::string Console::PlainText() const {
 
 void Console::Finish() {
   if (is_terminal_) {
-    output_.WriteBytes("\x1b[0m" + CursorTo(screen_.cursor_row(), screen_.cursor_column()));
+    TakeDrawing();
+    output_.WriteBytes(drawing_ + "\x1b[0m");
   } else {
     output_.WriteBytes(PlainText());
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "run/screen_model.h"
 #include "text/byte_stream.h"
@@ -10,10 +11,10 @@
 
 namespace listora {
 
-// The text console every screen is drawn on. On a terminal each operation is drawn at once
-// with ANSI sequences in the top-left 80 x 25 cells; otherwise nothing is drawn until
-// Finish(), which prints the last screen as plain text, so that a run from cron mails
-// exactly what the operator would have seen last.
+// The text console every screen is drawn on. On a terminal each finished screen is drawn by
+// Show() with ANSI sequences in the top-left 80 x 25 cells, in one write; otherwise nothing is
+// drawn until Finish(), which prints the last screen as plain text, so that a run from cron
+// mails exactly what the operator would have seen last.
 class Console {
  public:
   Console(ByteSink& output, bool is_terminal) : output_(output), is_terminal_(is_terminal) {}
@@ -25,6 +26,8 @@ class Console {
   void Write(std::string_view text);
   void WriteLine(std::string_view text);
   void WriteNumberLine(Number value);
+  // Draws what changed since the last Show() on a terminal; each screen ends with it.
+  void Show();
 
   // Called once when the program ends, finished or stopped.
   void Finish();
@@ -34,11 +37,15 @@ class Console {
   std::string PlainText() const;
 
  private:
-  void Draw(bool cleared);
+  // The sequences that bring the terminal from what it shows to the model, into drawing_.
+  void TakeDrawing();
 
   ScreenModel screen_;
   ByteSink& output_;
   bool is_terminal_;
+  bool cleared_ = false;  // since the last Show()
+  std::string drawing_;   // the sequences of one Show(), kept for the next
+  std::pair<int, int> drawn_cursor_ = {0, 0};
 };
 
 }  // namespace listora

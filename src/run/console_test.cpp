@@ -302,6 +302,7 @@ TEST(ConsoleTest, OnATerminalEachScreenIsDrawnWithPositionsAndColours) {
   ShowPageFileName(console, "C:\\" + std::string(80, 'W') + "\\DERIR1.HTM");
   console.MoveTo(23, 1);
   console.Write(std::string("\x1b[2J\x07\x0a\x0d\x7f\0", 9));
+  console.Show();
   const AnsiScreen drawn(sink.bytes());
   EXPECT_EQ(drawn.faults, std::vector<std::string>{});
   EXPECT_EQ(DrawnText(drawn), console.PlainText());
@@ -328,10 +329,47 @@ TEST(ConsoleTest, OnATerminalScrollingRedrawsTheScreen) {
   Console console(sink, true);
   console.Clear();
   for (int line = 1; line <= 27; ++line) console.WriteLine("line " + std::to_string(line));
+  console.Show();
   const AnsiScreen drawn(sink.bytes());
   EXPECT_EQ(drawn.faults, std::vector<std::string>{});
   EXPECT_EQ(DrawnText(drawn), console.PlainText());
   EXPECT_EQ(drawn.cells[0][5].glyph, "4");
+}
+
+// Counts the writes that reach the terminal.
+class CountingSink : public ByteSink {
+ public:
+  void WriteBytes(std::string_view bytes) override {
+    ++writes;
+    all.append(bytes);
+  }
+  int writes = 0;
+  std::string all;
+};
+
+// A run shows thousands of screens: each reaches the terminal in one write, and nothing is
+// written between screens.
+TEST(ConsoleTest, OnATerminalEachScreenIsOneWrite) {
+  CountingSink sink;
+  Console console(sink, true);
+  ShowStartupScreen(console);
+  EXPECT_EQ(sink.writes, 1);
+  ShowConferenceNumber(console, 1);
+  ShowConferenceNumber(console, 2);
+  EXPECT_EQ(sink.writes, 3);
+  ShowConferenceScreen(console, " 2       C:\\PCB\\TWO.LST" + std::string(24, ' ') + "TWO", 2);
+  EXPECT_EQ(sink.writes, 4);
+  ShowPageScreen(console, "C:\\FILES\\ONE.TXT");
+  EXPECT_EQ(sink.writes, 4);
+  ShowPageFileName(console, "C:\\WEB\\DERIR1.HTM");
+  EXPECT_EQ(sink.writes, 5);
+  console.Show();
+  EXPECT_EQ(sink.writes, 5);
+  console.Finish();
+  EXPECT_EQ(sink.writes, 6);
+  const AnsiScreen drawn(sink.all);
+  EXPECT_EQ(drawn.faults, std::vector<std::string>{});
+  EXPECT_EQ(DrawnText(drawn), console.PlainText());
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ bool LoadDriveMap(FileSystem& fs, Console& console) {
     console.Clear();
     console.WriteLine("LISTORA Drive map error in listora.drv line " +
                       std::to_string(parse.bad_line));
+    console.Show();
     return false;
   }
   fs.SetDriveMap(parse.map);

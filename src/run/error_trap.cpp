@@ -35,12 +35,14 @@ void ReportFailure(const Failure& failure, Console& console) {
   if (failure.error_number() == kFileNotFound) {
     const std::string_view message = MissingFileMessage(failure.point());
     if (!message.empty()) console.WriteLine(message);
+    console.Show();
     return;
   }
   console.WriteLine("Error : " + NumberItem(static_cast<Number>(failure.error_number())));
   console.WriteLine("Error in Line Number :" +
                     NumberItem(static_cast<Number>(static_cast<int>(failure.point()))));
   console.WriteLine("Notify " + std::string(SupportAddress()) + " of this problem.");
+  console.Show();
 }
 
 }  // namespace listora

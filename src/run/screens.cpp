@@ -22,11 +22,13 @@ void ShowStartupScreen(Console& console) {
   console.MoveTo(12, 1);
   console.WriteLine("Setting up LISTORA, please wait.......");
   console.SetColour(kLightGrey, 0);
+  console.Show();
 }
 
 void ShowConferenceNumber(Console& console, Number conference) {
   console.MoveTo(12, 41);
   console.WriteNumberLine(conference);
+  console.Show();
 }
 
 void ShowConferenceScreen(Console& console, std::string_view conference_line,
@@ -42,6 +44,7 @@ void ShowConferenceScreen(Console& console, std::string_view conference_line,
   console.WriteLine("Processing Conference : " + std::string(ColumnsFrom(conference_line, 50)));
   console.WriteLine(" File Directory : " + std::string(Columns(conference_line, 10, 48)));
   console.SetColour(kLightGrey, 0);
+  console.Show();
 }
 
 void ShowPageScreen(Console& console, std::string_view directory_path) {
@@ -67,6 +70,7 @@ void ShowPageFileName(Console& console, std::string_view page_file_name) {
   console.SetColour(kYellow, 0);
   console.WriteLine(UpperCase(page_file_name));
   console.SetColour(kLightGrey, 0);
+  console.Show();
 }
 
 }  // namespace listora

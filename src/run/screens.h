@@ -8,7 +8,8 @@
 
 namespace listora {
 
-// The program's own screens, each an exact sequence of console operations.
+// The program's own screens, each an exact sequence of console operations, drawn on a terminal
+// once it is complete.
 
 enum ScreenColour : int {
   kLightGrey = 7,
@@ -27,7 +28,8 @@ void ShowConferenceNumber(Console& console, Number conference);
 void ShowConferenceScreen(Console& console, std::string_view conference_line,
                           Number num_of_conferences);
 
-// The first half of the page screen, shown once the directory text is open.
+// The first half of the page screen, once the directory text is open; it is drawn with the
+// second half.
 void ShowPageScreen(Console& console, std::string_view directory_path);
 // The second half: the page file name, once it is made.
 void ShowPageFileName(Console& console, std::string_view page_file_name);
