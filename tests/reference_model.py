@@ -158,8 +158,11 @@ def number_digits(value):
     magnitude = abs(value)
     if magnitude == int(magnitude):
         return str(int(magnitude)).encode()
+    digits = shortest_decimal(magnitude)
     coverage["number shown with a fraction"] += 1
-    return shortest_decimal(magnitude).encode()
+    if len(digits.replace(".", "").lstrip("0")) > 7:
+        coverage["fraction of more than 7 digits"] += 1
+    return digits.encode()
 
 
 def _single_bits(value):
