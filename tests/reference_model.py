@@ -515,6 +515,14 @@ class BoardFolder:
             raise HostError(53)
         return bytes(self.files[folder + (name,)])
 
+    def replacement(self, dos_path):
+        """The key under which a page written in full takes the place of what stands at its
+        name (a file of that name in another letter case included)."""
+        folder, name, _ = self.resolve(dos_path)
+        if name is None:
+            raise NotModelled("a folder stands at the name of a page")
+        return folder + (name,)
+
     def open_for_writing(self, dos_path, truncate):
         """The key of a file created (or opened without truncation), named as written unless a
         matching entry exists already."""
@@ -676,6 +684,22 @@ class Settings:
         self.select_all = upper(self.conf_select) == b"ALL"
 
 
+class PendingPage:
+    """A page or the index page while it is written: it appears under its name only once it
+    is complete, so a run stopped in the middle leaves no page of that name at all."""
+
+    def __init__(self, board, key):
+        self.board = board
+        self.key = key
+        self.text = bytearray()
+
+    def extend(self, data):
+        self.text.extend(data)
+
+    def complete(self):
+        self.board.files[self.key] = self.text
+
+
 class ModelResult:
     """What a run leaves: every file (path relative to the run's folder, bytes), the plain
     final screen and the exit status."""
@@ -701,6 +725,13 @@ class Run:
             return self.board.read(dos_path)
         except HostError as error:
             raise RunError(error.number, missing_message if error.number == 53 else None)
+
+    def start_page(self, dos_path):
+        """A page or the index page, to be written in full before it takes its name."""
+        try:
+            return PendingPage(self.board, self.board.replacement(dos_path))
+        except HostError as error:
+            raise RunError(error.number)
 
     def create(self, dos_path, truncate=True):
         try:
@@ -978,8 +1009,8 @@ class Run:
             members_only = not any(upper(entry) == path for entry in text_lines(members))
             coverage[f"members only {members_only}"] += 1
 
-        page = self.create(page_path)
-        self.append(page, b"<html>" + CRLF + b"<head>" + CRLF + b"<title></title>" + CRLF
+        page = self.start_page(page_path)
+        page.extend(b"<html>" + CRLF + b"<head>" + CRLF + b"<title></title>" + CRLF
                     + b"</head>" + CRLF + b"<body bgcolor=" + Q + b"#FFFF00" + Q + b">" + CRLF
                     + b"<pre><strong>" + SEPARATOR + CRLF)
         name_length = len(self.bbs_name)
@@ -1004,17 +1035,18 @@ class Run:
         header = [name_line, SEPARATOR, description_line, SEPARATOR, heading, SEPARATOR]
         if members_only:
             header.append(b"<center>FILES FOR MEMBERS ONLY</center>")
-        self.append(page, b"".join(line + CRLF for line in header))
+        page.extend(b"".join(line + CRLF for line in header))
 
         self.format_next_line(reader, page, members_only)
         while not reader.at_end():
             self.format_next_line(reader, page, members_only)
+        page.complete()
 
     def format_next_line(self, reader, page, members_only):
         s = self.settings
         line = reader.read_line()
         if len(line) < 3 or line[0] == 32:
-            self.append(page, b"<em><font color=" + Q + b"#000080" + Q + b">"
+            page.extend(b"<em><font color=" + Q + b"#000080" + Q + b">"
                         + escape_html(line) + b"</font></em>" + CRLF)
             return
         link_allowed = True
@@ -1051,7 +1083,7 @@ class Run:
                       + escape_html(line[22:31]) + b"</font></em>")
         description_piece = (column_byte(line, 32) + b"<em><font color=" + Q + b"#000080" + Q
                              + b">" + escape_html(line[32:]) + b"</font></em>")
-        self.append(page, name_piece + trailing_blanks(name_field) + size_piece + date_piece
+        page.extend(name_piece + trailing_blanks(name_field) + size_piece + date_piece
                     + description_piece + CRLF)
 
     def lookup(self, name_field):
@@ -1086,8 +1118,8 @@ class Run:
     def index_stage(self):
         s = self.settings
         contents = self.read(b"contents.$$$")
-        page = self.create(s.html_dir + b"\\dovora.htm")
-        self.append(page, b"<html>" + CRLF + b"<head>" + CRLF
+        page = self.start_page(s.html_dir + b"\\dovora.htm")
+        page.extend(b"<html>" + CRLF + b"<head>" + CRLF
                     + b"<title>DOVORA Directory Links</title>" + CRLF
                     + b"<meta name=" + Q + b"DOVORA" + Q + b">" + CRLF + b"</head>" + CRLF
                     + b"<body>" + CRLF)
@@ -1126,7 +1158,8 @@ class Run:
                 b"</tr>",
             ]
         head += [b"</table>", b"</body>", b"</html>"]
-        self.append(page, b"".join(line + CRLF for line in head))
+        page.extend(b"".join(line + CRLF for line in head))
+        page.complete()
 
 
 def run_board(folder, support_address="your system operator"):

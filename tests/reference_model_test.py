@@ -284,5 +284,34 @@ class NumberOfConferencesTest(unittest.TestCase):
         self.assertIn(b"\r\nNumOfConferences=  10.001953\r\n", result.files["debug.htm"])
 
 
+class StoppedRunTest(unittest.TestCase):
+    def test_a_page_stopped_in_its_header_is_not_left(self):
+        board = TinyBoard(b"A.ZIP", board_name=b"B" * 78)
+        board.put("web/DERIR1.HTM", b"old page")
+        result = board.run()
+        self.assertEqual(result.status, 1)
+        self.assertTrue(result.screen.startswith("Error :  5\n"))
+        self.assertNotIn("web/DERIR1.HTM", result.files)
+        self.assertEqual(sorted(n for n in result.files if n.startswith("web/")), [])
+        self.assertEqual(result.files["contents.$$$"],
+                         b"UTILITIES".ljust(69) + b"1".ljust(10) + b"MAIN" + CRLF)
+
+    def test_a_page_stopped_in_its_body_is_not_left(self):
+        index = bytearray(index_file([(b"A       ZIP", b"C:\\X")]))
+        index[128 + 13:] = b"P" * 64  # a path record without its NUL
+        result = TinyBoard(entry(b"A.ZIP", b"1"), index=bytes(index)).run()
+        self.assertEqual(result.status, 1)
+        self.assertTrue(result.screen.startswith("Error :  5\n"))
+        self.assertNotIn("web/DERIR1.HTM", result.files)
+
+    def test_an_index_page_stopped_in_its_title_is_not_left(self):
+        board = TinyBoard(b"", board_name=b"N" * 61)
+        board.put("web/dovora.htm", b"old index")
+        result = board.run()
+        self.assertEqual(result.status, 1)
+        self.assertIn("web/DERIR1.HTM", result.files)
+        self.assertNotIn("web/dovora.htm", result.files)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)
