@@ -379,6 +379,25 @@ class Screen:
 # The board's folder in memory, with DOS paths mapped by the drive map
 
 
+def without_dots(components):
+    """The components of a DOS path with a drive or a leading separator, "." and ".." taken
+    from the text as DOS does: ".." removes the component before it and stays at the top, so
+    that no path leaves its drive's folder."""
+    kept = []
+    for component in components:
+        if component == b".":
+            coverage["DOS path: . dropped"] += 1
+        elif component == b"..":
+            if kept:
+                coverage["DOS path: .. removes a component"] += 1
+                kept.pop()
+            else:
+                coverage["DOS path: .. stays at the top"] += 1
+        else:
+            kept.append(component)
+    return kept
+
+
 class BoardFolder:
     """The files and folders below the folder the run starts in, with the host mapping of DOS
     paths: drive map, both separators, empty components dropped, names matched without regard
@@ -435,20 +454,21 @@ class BoardFolder:
         return tuple(result)
 
     def _base_and_rest(self, dos_path):
-        """The folder a DOS path starts from (None for the host root) and the rest of it."""
+        """The folder a DOS path starts from (None for the host root), the rest of it, and
+        whether it is anchored (a drive or a leading separator) rather than relative."""
         if len(dos_path) >= 2 and dos_path[1:2] == b":" and chr(dos_path[0]).isalpha():
             if self.drive_map is None:
-                return None, dos_path[2:]
+                return None, dos_path[2:], True
             drive = upper(dos_path[:1])
             if drive not in self.drive_map:
                 raise HostError(76)
             base = self._host_components(self.drive_map[drive])
             if base not in self.folders:
                 raise HostError(76)
-            return base, dos_path[2:]
+            return base, dos_path[2:], True
         if dos_path[:1] in (b"\\", b"/"):
-            return None, dos_path
-        return (), dos_path
+            return None, dos_path, True
+        return (), dos_path, False
 
     def resolve(self, dos_path):
         """(folder, last component as found or as written, True when it was found) for a DOS
@@ -456,8 +476,10 @@ class BoardFolder:
         HostError for a path that cannot name an entry."""
         if not dos_path or b"\x00" in dos_path:
             raise HostError(64)
-        folder, rest = self._base_and_rest(dos_path)
+        folder, rest, anchored = self._base_and_rest(dos_path)
         components = [c for c in re.split(rb"[\\/]", rest) if c]
+        if anchored:
+            components = without_dots(components)
         if any(len(component) > 255 for component in components):
             raise HostError(64)
         if folder is None:

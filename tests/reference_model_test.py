@@ -313,5 +313,29 @@ class StoppedRunTest(unittest.TestCase):
         self.assertNotIn("web/dovora.htm", result.files)
 
 
+class DotsTest(unittest.TestCase):
+    def test_dots_of_a_drive_path_are_taken_from_its_text(self):
+        for path in [b"C:..\\..\\FILES\\DIR1.TXT", b"C:\\..\\FILES\\DIR1.TXT",
+                     b"C:\\NOPE\\..\\FILES\\.\\DIR1.TXT", b"C:\\FILES\\DIR1.TXT\\..\\DIR1.TXT",
+                     b"C:/FILES/SUB/../DIR1.TXT"]:
+            with self.subTest(path=path):
+                result = TinyBoard(b"A", list_path=path).run()
+                self.assertEqual(body(result.files["web/DERIR1.HTM"]), [TEXT + b"A" + END])
+                self.assertIn(CRLF + path + b" - W:\\\\DERIR1.HTM" + CRLF,
+                              result.files["debug.htm"])
+
+    def test_dots_of_a_relative_path_keep_their_host_meaning(self):
+        result = TinyBoard(b"A", list_path=b"c\\PCB\\..\\FILES\\DIR1.TXT").run()
+        self.assertIn("web/DERIR1.HTM", result.files)
+        result = TinyBoard(b"A", list_path=b"c\\NOPE\\..\\FILES\\DIR1.TXT").run()
+        self.assertEqual(result.status, 0)
+        self.assertNotIn("web/DERIR1.HTM", result.files)
+
+    def test_html_dir_with_dots(self):
+        result = TinyBoard(b"A", html_dir=b"W:\\..\\X\\..").run()
+        self.assertIn("web/DERIR1.HTM", result.files)
+        self.assertIn("web/dovora.htm", result.files)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)
