@@ -332,8 +332,37 @@ class BoardMaker:
         return data
 
     # -- directory-list files -------------------------------------------------------------------
+    def dotted(self, path, width=1000):
+        """The path with "." and ".." components that leave its meaning as it is: taken from
+        the text for a path with a drive or a leading separator ("X\\.." anywhere, ".." at
+        the top), by the host for a relative one ("." anywhere, a folder left and entered
+        again, or now and then a missing folder entered and left)."""
+        p = self.p
+        head = path[:2] if path[1:2] == b":" else b""
+        rest = path[len(head):]
+        lead = rest[:1] if rest[:1] in (b"\\", b"/") else b""
+        parts = rest[len(lead):].split(b"\\")
+        anchored = bool(head or lead)
+        for _ in range(self.rng.randint(1, 2)):
+            r = self.rng.random()
+            at = self.rng.randrange(len(parts))
+            if r < 0.3:
+                parts[at:at] = [b"."]
+            elif anchored and r < 0.6:
+                parts[at:at] = [p.pick(p.word(1, 8), parts[at] or b"X"), b".."]
+            elif anchored:
+                parts[0:0] = [b".."] * self.rng.randint(1, 3)
+            elif at < len(parts) - 1 and parts[at] not in (b".", b".."):
+                parts[at + 1:at + 1] = [b"..", parts[at]]
+            elif p.chance(0.2):
+                parts[0:0] = [b"NOPE", b".."]
+        text = head + lead + b"\\".join(parts)
+        return text if len(text) <= width else path
+
     def path_field(self, dos_path, width):
         p = self.p
+        if p.chance(0.12):
+            dos_path = self.dotted(dos_path, width)
         text = p.case_variant(dos_path)
         if p.chance(0.08):
             text = text.replace(b"\\", b"/", self.rng.randint(1, 3))
@@ -456,6 +485,8 @@ class BoardMaker:
             list_name = b"C:\\PCB\\CONF%d.LST" % rng.randint(0, conference_count + 1)
             if r < 0.7:
                 path = p.case_variant(list_name)
+                if p.chance(0.1):
+                    path = self.dotted(path, 32)
             elif r < 0.75:
                 path = p.pick(b" ", b"") + list_name + b" " * self.rng.randint(1, 4)
             elif r < 0.82:
@@ -498,6 +529,8 @@ class BoardMaker:
             additions = additions[:rng.randint(0, len(additions))]
         cnames_dos = p.pick(b"C:\\PCB\\CNAMES", b"c:\\pcb\\cnames", b"C:\\PCB\\CNAMES",
                             b"C:/PCB/CNAMES", b"C:PCB\\CNAMES")
+        if p.chance(0.1):
+            cnames_dos = self.dotted(cnames_dos)
         board.put(b"C:\\PCB\\CNAMES.@@@", bytes(cnames))
         if p.chance(0.98):
             board.put(b"C:\\PCB\\CNAMES.ADD", bytes(additions))
@@ -631,6 +664,10 @@ class BoardMaker:
             config[0] = b"c\\PCB\\FILES.IDX"
         if p.chance(0.05) and upper_is(config[4], b"C:\\PCB\\SKIP.LST"):
             config[4] = b"c/pcb/skip.lst"
+        for at in (0, 2, 3, 4, 5):
+            keyword = upper_is(config[at], b"NONE") or upper_is(config[at], b"ALL")
+            if config[at] and not keyword and p.chance(0.06):
+                config[at] = self.dotted(config[at])
         config += [p.text(rng.randint(0, 10)) for _ in range(rng.randint(0, 3))]
         if p.chance(0.02):
             config = config[:rng.randint(0, 12)]
