@@ -714,12 +714,14 @@ class PendingPage:
         self.board = board
         self.key = key
         self.text = bytearray()
+        self.completed = False
 
     def extend(self, data):
         self.text.extend(data)
 
     def complete(self):
         self.board.files[self.key] = self.text
+        self.completed = True
 
 
 class ModelResult:
@@ -740,6 +742,7 @@ class Run:
         self.support_address = support_address
         self.screen = Screen()
         self.debug_key = None
+        self.last_page = None
 
     # -- file helpers ---------------------------------------------------------------------------
     def read(self, dos_path, missing_message=None):
@@ -751,9 +754,10 @@ class Run:
     def start_page(self, dos_path):
         """A page or the index page, to be written in full before it takes its name."""
         try:
-            return PendingPage(self.board, self.board.replacement(dos_path))
+            self.last_page = PendingPage(self.board, self.board.replacement(dos_path))
         except HostError as error:
             raise RunError(error.number)
+        return self.last_page
 
     def create(self, dos_path, truncate=True):
         try:
@@ -778,6 +782,8 @@ class Run:
             return 0
         except RunError as error:
             coverage[f"stopped by error {error.number}"] += 1
+            if self.last_page is not None and not self.last_page.completed:
+                coverage["stopped in the middle of a page"] += 1
             self.screen.clear()
             if error.number == 53:
                 if error.message is not None:
