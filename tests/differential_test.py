@@ -352,7 +352,7 @@ class BoardMaker:
                 parts[at:at] = [p.pick(p.word(1, 8), parts[at] or b"X"), b".."]
             elif anchored:
                 parts[0:0] = [b".."] * self.rng.randint(1, 3)
-            elif at < len(parts) - 1 and parts[at] not in (b".", b".."):
+            elif at < len(parts) - 1 and parts[at] not in (b"", b".", b".."):
                 parts[at + 1:at + 1] = [b"..", parts[at]]
             elif p.chance(0.2):
                 parts[0:0] = [b"NOPE", b".."]

@@ -400,8 +400,9 @@ def without_dots(components):
 
 class BoardFolder:
     """The files and folders below the folder the run starts in, with the host mapping of DOS
-    paths: drive map, both separators, empty components dropped, names matched without regard
-    to letter case (the exact name first, else the first entry in byte order that equals it
+    paths: drive map, both separators, empty components dropped, "." and ".." of a path with a
+    drive or a leading separator taken from its text, names matched without regard to letter
+    case (the exact name first, else the first entry in byte order that equals it
     upper-cased)."""
 
     def __init__(self, top):
