@@ -27,6 +27,7 @@ PRINTABLE = bytes(range(32, 127))
 MARKUP_BYTES = b"&<>\""
 HIGH = bytes(range(128, 256))
 CONTROLS = b"\t\t\t\x00\x00" + bytes(range(1, 32)) + b"\x7f"
+CP437_LETTERS = b"\x8f\x86\xc4\x8e\x84\x94\x99\x81\x9a\xe1\x80\x87\xa5\xb3\xcd\xff"
 
 
 # ----------------------------------------------------------------------------------------------
@@ -60,6 +61,11 @@ class Pieces:
             else:
                 out.append(self.rng.choice(PRINTABLE))
         return bytes(out)
+
+    def accented(self, text, share=0.3):
+        """The text with some bytes turned into code page 437 letters and box lines."""
+        return bytes(self.rng.choice(CP437_LETTERS) if self.chance(share) else byte
+                     for byte in text)
 
     def word(self, low=1, high=8):
         return bytes(self.rng.choice(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
@@ -153,18 +159,26 @@ class BoardMaker:
     def file_name(self):
         p = self.p
         r = self.rng.random()
-        if r < 0.5:
+        if r < 0.4:
             name = p.word(1, 8) + b"." + p.word(3, 3)
-        elif r < 0.6:
+        elif r < 0.5:
             name = p.word(1, 8) + b"." + p.word(1, 2)
-        elif r < 0.7:
+        elif r < 0.58:
             name = p.word(1, 11)
-        elif r < 0.75:
+        elif r < 0.63:
             name = p.word(9, 10) + b"." + p.word(1, 2)
-        elif r < 0.8:
+        elif r < 0.68:
             name = self.rng.choice([b"_", b"$", b"1", b"-", b"."]) + p.word(1, 6) + b".ZIP"
-        elif r < 0.84:
+        elif r < 0.72:
             name = p.word(1, 3) + self.rng.choice([b"&", b"<", b">", b'"']) + p.word(1, 3) + b".ZIP"
+        elif r < 0.8:
+            name = p.pick(p.word(1, 1), p.word(11, 11), p.word(8, 8) + b"." + p.word(3, 3),
+                          p.word(1, 1) + b"." + p.word(1, 1))
+        elif r < 0.92:
+            name = (p.word(0, 3) + p.pick(b"#", b"%", b":", b"&", b'"', b" ") + p.word(1, 4)
+                    + p.pick(b".ARJ", b".ZIP", b".ZIP", b".TXT", b"", b".#1", b"%"))
+            if p.chance(0.2):
+                name = p.pick(b"#1WOLF3D.ARJ", b"F&F.ARC", b"100%.ZIP")
         else:
             name = p.word(1, 8) + b"." + p.word(3, 3)
             name = name.lower() if p.chance(0.5) else p.case_variant(name)
@@ -178,17 +192,43 @@ class BoardMaker:
         line = name.ljust(12) + size + b" " + date.ljust(9) + b" "
         return line + p.text(self.rng.randint(0, 50), spice=0.06, controls=0.02)
 
+    def long_line(self):
+        """A line of 78 to 160 bytes, where the 79-byte limit and the byte after it matter."""
+        p = self.p
+        length = p.pick(78, 79, 79, 80, self.rng.randint(81, 160), 158)
+        if p.chance(0.5):
+            return self.entry_line(self.file_name()).ljust(length, b"-")[:length]
+        return p.text(length, controls=0.02)
+
+    def heading(self):
+        """A heading that starts in column 1, so that it is cut as an entry, with non-blanks
+        in columns 22 and 32."""
+        p = self.p
+        line = bytearray(p.pick(b"Birmingham Telecommunications Exchange",
+                                b"Programs for the IBM PC and compatibles",
+                                p.word(12, 12) + p.word(20, 40)))
+        line = line.ljust(self.rng.randint(32, 79), b"x")
+        for column in (22, 32):
+            line[column - 1] = p.pick(ord("<"), ord("&"), ord("m"), ord("-"), 0xB3)
+        return bytes(line)
+
     def directory_text(self, names_out):
         p = self.p
         lines = []
+        ends = {}
         for _ in range(self.rng.randint(0, 4)):
             lines.append(p.text(self.rng.randint(0, 90), controls=0.02))
         for _ in range(self.rng.randint(0, 14)):
             r = self.rng.random()
-            if r < 0.55:
+            if r < 0.45:
                 name = self.file_name()
                 names_out.append(name)
                 lines.append(self.entry_line(name))
+            elif r < 0.55:
+                lines.append(self.long_line())
+                ends[len(lines) - 1] = p.pick(CRLF, CRLF, b"\n", b"\r\r\n", b"\r")
+            elif r < 0.6:
+                lines.append(self.heading())
             elif r < 0.7:
                 lines.append(b" " * 31 + b"| " + p.text(self.rng.randint(0, 45)))
             elif r < 0.78:
@@ -205,9 +245,13 @@ class BoardMaker:
                 names_out.append(bytes(42 if byte >= 128 else byte for byte in line[:12]))
         r = self.rng.random()
         end = CRLF if r < 0.75 else (b"\n" if r < 0.9 else b"\r")
-        data = b"".join(line + end for line in lines)
-        if data and p.chance(0.2):
-            data = data[:-len(end)]
+        line_ends = [ends.get(k, end) for k in range(len(lines))]
+        if line_ends and p.chance(0.2):
+            line_ends[-1] = b""
+        if p.chance(0.05):
+            lines.append(p.text(79))
+            line_ends.append(p.pick(b"", b"\r"))
+        data = b"".join(line + line_end for line, line_end in zip(lines, line_ends))
         if p.chance(0.05):
             data += b"\x1a"
         return data
@@ -234,8 +278,13 @@ class BoardMaker:
                 text = b"  c:\\dl\\" + p.word(1, 5) + b"\\ "
             elif r < 0.75:
                 text = b"C:X:\\TWO:COLONS\\" + p.text(rng.randint(0, 6))
-            elif r < 0.85:
+            elif r < 0.78:
                 text = b""
+            elif r < 0.93:
+                text = (p.pick(b"C:\\", b" C:", b"J:") + p.word(0, 3)
+                        + b"".join(p.pick(b"#", b"%", b":", b" ", b"\x8f", b"\xc4", b"\\", b"A")
+                                   for _ in range(rng.randint(1, 6)))
+                        + p.pick(b"\\", b"", b" "))
             else:
                 text = p.text(rng.randint(0, 40))
             text = text.replace(b"\x00", b"")[:63]
@@ -283,8 +332,37 @@ class BoardMaker:
         return data
 
     # -- directory-list files -------------------------------------------------------------------
+    def dotted(self, path, width=1000):
+        """The path with "." and ".." components that leave its meaning as it is: taken from
+        the text for a path with a drive or a leading separator ("X\\.." anywhere, ".." at
+        the top), by the host for a relative one ("." anywhere, a folder left and entered
+        again, or now and then a missing folder entered and left)."""
+        p = self.p
+        head = path[:2] if path[1:2] == b":" else b""
+        rest = path[len(head):]
+        lead = rest[:1] if rest[:1] in (b"\\", b"/") else b""
+        parts = rest[len(lead):].split(b"\\")
+        anchored = bool(head or lead)
+        for _ in range(self.rng.randint(1, 2)):
+            r = self.rng.random()
+            at = self.rng.randrange(len(parts))
+            if r < 0.3:
+                parts[at:at] = [b"."]
+            elif anchored and r < 0.6:
+                parts[at:at] = [p.pick(p.word(1, 8), parts[at] or b"X"), b".."]
+            elif anchored:
+                parts[0:0] = [b".."] * self.rng.randint(1, 3)
+            elif at < len(parts) - 1 and parts[at] not in (b"", b".", b".."):
+                parts[at + 1:at + 1] = [b"..", parts[at]]
+            elif p.chance(0.2):
+                parts[0:0] = [b"NOPE", b".."]
+        text = head + lead + b"\\".join(parts)
+        return text if len(text) <= width else path
+
     def path_field(self, dos_path, width):
         p = self.p
+        if p.chance(0.12):
+            dos_path = self.dotted(dos_path, width)
         text = p.case_variant(dos_path)
         if p.chance(0.08):
             text = text.replace(b"\\", b"/", self.rng.randint(1, 3))
@@ -312,7 +390,10 @@ class BoardMaker:
                     path = b"X" + path
                 path = path.ljust(30)
             padding = self.p.pick(b" ", b" ", b"\x00")
-            description = p.text(self.rng.randint(0, 35)).ljust(35, padding)
+            description = p.text(self.rng.randint(0, 35))
+            if p.chance(0.15):
+                description = p.accented(description)
+            description = description.ljust(35, padding)
             if p.chance(0.03):
                 at = self.rng.randrange(35)
                 description = (description[:at] + p.pick(b"\r", b"\n", b"\x1a")
@@ -386,6 +467,8 @@ class BoardMaker:
         parade_bytes = bytes(b for b in range(1, 256) if b not in (13, 26)) * 2
         for n in range(conference_count + 1):
             name = p.text(rng.randint(0, 14), spice=0.08, controls=0.04)
+            if p.chance(0.15):
+                name = p.accented(name)
             name_field = name + b"\x00" if len(name) < 14 else name
             if p.chance(0.05):
                 line_break = p.pick(b"\r", b"\n", b"\x1a", b"\r\n")
@@ -402,6 +485,8 @@ class BoardMaker:
             list_name = b"C:\\PCB\\CONF%d.LST" % rng.randint(0, conference_count + 1)
             if r < 0.7:
                 path = p.case_variant(list_name)
+                if p.chance(0.1):
+                    path = self.dotted(path, 32)
             elif r < 0.75:
                 path = p.pick(b" ", b"") + list_name + b" " * self.rng.randint(1, 4)
             elif r < 0.82:
@@ -423,6 +508,8 @@ class BoardMaker:
             if position >= 0:
                 cnames[position:position + len(path_field)] = path_field
             continuation = p.text(rng.randint(0, 47), spice=0.08)
+            if p.chance(0.1):
+                continuation = p.accented(continuation)
             if p.chance(0.4):
                 continuation = b""
             if fills_row:
@@ -434,12 +521,16 @@ class BoardMaker:
             additions[256 * n + 208:256 * n + 208 + len(field)] = field
         if p.chance(0.2):
             cnames += p.text(rng.randint(1, size))
+        elif p.chance(0.1):
+            cnames += p.pick(b"\x1a", bytes(size // 2), b"\x1a" * rng.randint(2, 9))
         if p.chance(0.05):
             cnames = cnames[:rng.randint(0, 30)]
         if p.chance(0.1):
             additions = additions[:rng.randint(0, len(additions))]
         cnames_dos = p.pick(b"C:\\PCB\\CNAMES", b"c:\\pcb\\cnames", b"C:\\PCB\\CNAMES",
                             b"C:/PCB/CNAMES", b"C:PCB\\CNAMES")
+        if p.chance(0.1):
+            cnames_dos = self.dotted(cnames_dos)
         board.put(b"C:\\PCB\\CNAMES.@@@", bytes(cnames))
         if p.chance(0.98):
             board.put(b"C:\\PCB\\CNAMES.ADD", bytes(additions))
@@ -462,6 +553,8 @@ class BoardMaker:
             length = (rng.randint(0, 30) if r < 0.8 else rng.randint(55, 64) if r < 0.93
                       else rng.randint(74, 82))
             lines[93] = p.text(length, spice=0.08)
+            if p.chance(0.15):
+                lines[93] = p.accented(lines[93])
             if p.chance(0.03):
                 lines[93] = lines[93][:3] + b"\n" + lines[93][3:]
         if p.chance(0.01):
@@ -545,11 +638,16 @@ class BoardMaker:
             p.pick(b"ftp.example.org", b"ftp.a&b.example", b" ftp.example.org"),
             p.pick(b"www.example.org", b"www.example.org ", b"w<&>\".example/x"),
             p.pick(b"http://files.example.org/", b" http://x.example/a&b/ ", b""),
-            p.pick(b"FTP", b"ftp", b"URL", b"url", b"FTP", b"URL", b"NO", b"FTP ", b"web"),
+            p.pick(b"FTP", b"ftp", b"URL", b"url", b"FTP", b"URL", b"FTP", b"URL", b"NO", b"FTP ",
+                   b"web"),
             p.pick(b"YES", b"yes", b"NO", b"YES "),
             self.selection(conference_count),
             p.pick(b"DEBUG ON", b"debug on", b"DEBUG", b"DEBUG  ON", b"", b"DEBUG ON"),
         ]
+        if p.chance(0.2):
+            # Every entry that the index knows is linked.
+            config[5] = b"ALL"
+            config[9] = p.pick(b"FTP", b"URL")
         if p.chance(0.02):
             config[0] = b"C:\\PCB\\MISSING.IDX"
         if p.chance(0.02):
@@ -566,6 +664,10 @@ class BoardMaker:
             config[0] = b"c\\PCB\\FILES.IDX"
         if p.chance(0.05) and upper_is(config[4], b"C:\\PCB\\SKIP.LST"):
             config[4] = b"c/pcb/skip.lst"
+        for at in (0, 2, 3, 4, 5):
+            keyword = upper_is(config[at], b"NONE") or upper_is(config[at], b"ALL")
+            if config[at] and not keyword and p.chance(0.06):
+                config[at] = self.dotted(config[at])
         config += [p.text(rng.randint(0, 10)) for _ in range(rng.randint(0, 3))]
         if p.chance(0.02):
             config = config[:rng.randint(0, 12)]

@@ -13,6 +13,7 @@ Use:  reference_model.run_board(folder, support_address) -> ModelResult
 """
 
 import collections
+import fractions
 import math
 import os
 import re
@@ -152,15 +153,61 @@ def numeric_value(text):
 
 
 def number_digits(value):
-    """The digits of a number: whole values without a point, others with up to seven
-    significant digits."""
+    """The digits of a number: whole values without a point, others as the shortest decimal
+    that reads back as the same single-precision value, positional, never with an exponent."""
     magnitude = abs(value)
     if magnitude == int(magnitude):
         return str(int(magnitude)).encode()
-    shown = "%.7g" % magnitude
-    if "e" in shown:
-        raise NotModelled(f"number {value!r} needs an exponent")
-    return shown.encode()
+    digits = shortest_decimal(magnitude)
+    coverage["number shown with a fraction"] += 1
+    if len(digits.replace(".", "").lstrip("0")) > 7:
+        coverage["fraction of more than 7 digits"] += 1
+    return digits.encode()
+
+
+def _single_bits(value):
+    return struct.unpack("<I", struct.pack("<f", value))[0]
+
+
+def _single_value(bits):
+    return fractions.Fraction(struct.unpack("<f", struct.pack("<I", bits))[0])
+
+
+def shortest_decimal(value):
+    """The positive single-precision `value` with the fewest significant digits that still
+    round to it (to nearest, ties to even), the closest such decimal when several have as few
+    digits; written positionally with "0" before the point below 1."""
+    bits = _single_bits(value)
+    exact = fractions.Fraction(value)
+    low = (_single_value(bits - 1) + exact) / 2
+    high = (exact + _single_value(bits + 1)) / 2
+    even = bits % 2 == 0
+
+    def reads_back(decimal):
+        return low < decimal < high or (even and decimal in (low, high))
+
+    exponent = 0
+    while fractions.Fraction(10) ** (exponent + 1) <= exact:
+        exponent += 1
+    while fractions.Fraction(10) ** exponent > exact:
+        exponent -= 1
+    for digits in range(1, 18):
+        scale = fractions.Fraction(10) ** (exponent - digits + 1)
+        below = math.floor(exact / scale)
+        fits = [m for m in (below, below + 1) if reads_back(m * scale)]
+        if fits:
+            best = min(fits, key=lambda m: (abs(m * scale - exact), m % 2))
+            return _positional(best, exponent - digits + 1)
+    raise AssertionError(f"no decimal reads back as {value!r}")
+
+
+def _positional(mantissa, power):
+    """mantissa x 10^power in positional notation without needless zeros."""
+    if power >= 0:
+        return str(mantissa) + "0" * power
+    digits = str(mantissa).rjust(1 - power, "0")
+    whole, fraction = digits[:power], digits[power:].rstrip("0")
+    return whole + "." + fraction if fraction else whole
 
 
 def number_item(value):
@@ -184,6 +231,38 @@ def escape_html(text):
             .replace(b'"', b"&quot;"))
 
 
+def page_text(text):
+    """A board name, conference name or directory description as it goes into a page: escaped,
+    and every byte of 128 or more as the numeric character reference of its code page 437
+    glyph, so that a browser shows the letter the board shows."""
+    out = bytearray()
+    for byte in text:
+        if byte >= 128:
+            coverage["code page 437 reference"] += 1
+            out += b"&#%d;" % CP437_HIGH[byte - 128]
+        else:
+            out += escape_html(bytes([byte]))
+    return bytes(out)
+
+
+# The bytes that stand for themselves in an href; every other byte is percent-encoded.
+HREF_BYTES = frozenset(b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                       b"-._~!$&'()*+,;=@/")
+
+
+def href_text(text):
+    """A file location or file name as it goes into an href: percent-encoded, so that "#",
+    "%", ":" and blanks stay part of the path, then with "&" as "&amp;"."""
+    out = bytearray()
+    for byte in text:
+        if byte in HREF_BYTES:
+            out.append(byte)
+        else:
+            coverage["href byte percent-encoded"] += 1
+            out += b"%%%02X" % byte
+    return bytes(out).replace(b"&", b"&amp;")
+
+
 def read_at(data, position, length):
     """Reading by byte position: past the end gives NUL bytes, before the start error 63."""
     if position < 0:
@@ -204,6 +283,26 @@ def up_to_nul(field):
 # The glyphs of the bytes 0 to 31 (0 shown as a blank).
 _LOW_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
 
+# The Unicode code points of the code page 437 glyphs of the bytes 128 to 255.
+CP437_HIGH = (
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  # 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  # 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  # 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  # 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  # A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  # A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  # B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  # B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  # C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  # C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  # D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  # D8
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  # E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  # E8
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  # F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  # F8
+)
+
 
 def glyph(byte):
     """The character a screen cell shows: its code page 437 glyph, byte 0 as a blank."""
@@ -215,7 +314,7 @@ def glyph(byte):
         return "⌂"
     if byte < 128:
         return chr(byte)
-    return bytes([byte]).decode("cp437")
+    return chr(CP437_HIGH[byte - 128])
 
 
 class Screen:
@@ -280,10 +379,30 @@ class Screen:
 # The board's folder in memory, with DOS paths mapped by the drive map
 
 
+def without_dots(components):
+    """The components of a DOS path with a drive or a leading separator, "." and ".." taken
+    from the text as DOS does: ".." removes the component before it and stays at the top, so
+    that no path leaves its drive's folder."""
+    kept = []
+    for component in components:
+        if component == b".":
+            coverage["DOS path: . dropped"] += 1
+        elif component == b"..":
+            if kept:
+                coverage["DOS path: .. removes a component"] += 1
+                kept.pop()
+            else:
+                coverage["DOS path: .. stays at the top"] += 1
+        else:
+            kept.append(component)
+    return kept
+
+
 class BoardFolder:
     """The files and folders below the folder the run starts in, with the host mapping of DOS
-    paths: drive map, both separators, empty components dropped, names matched without regard
-    to letter case (the exact name first, else the first entry in byte order that equals it
+    paths: drive map, both separators, empty components dropped, "." and ".." of a path with a
+    drive or a leading separator taken from its text, names matched without regard to letter
+    case (the exact name first, else the first entry in byte order that equals it
     upper-cased)."""
 
     def __init__(self, top):
@@ -336,20 +455,21 @@ class BoardFolder:
         return tuple(result)
 
     def _base_and_rest(self, dos_path):
-        """The folder a DOS path starts from (None for the host root) and the rest of it."""
+        """The folder a DOS path starts from (None for the host root), the rest of it, and
+        whether it is anchored (a drive or a leading separator) rather than relative."""
         if len(dos_path) >= 2 and dos_path[1:2] == b":" and chr(dos_path[0]).isalpha():
             if self.drive_map is None:
-                return None, dos_path[2:]
+                return None, dos_path[2:], True
             drive = upper(dos_path[:1])
             if drive not in self.drive_map:
                 raise HostError(76)
             base = self._host_components(self.drive_map[drive])
             if base not in self.folders:
                 raise HostError(76)
-            return base, dos_path[2:]
+            return base, dos_path[2:], True
         if dos_path[:1] in (b"\\", b"/"):
-            return None, dos_path
-        return (), dos_path
+            return None, dos_path, True
+        return (), dos_path, False
 
     def resolve(self, dos_path):
         """(folder, last component as found or as written, True when it was found) for a DOS
@@ -357,8 +477,10 @@ class BoardFolder:
         HostError for a path that cannot name an entry."""
         if not dos_path or b"\x00" in dos_path:
             raise HostError(64)
-        folder, rest = self._base_and_rest(dos_path)
+        folder, rest, anchored = self._base_and_rest(dos_path)
         components = [c for c in re.split(rb"[\\/]", rest) if c]
+        if anchored:
+            components = without_dots(components)
         if any(len(component) > 255 for component in components):
             raise HostError(64)
         if folder is None:
@@ -415,6 +537,14 @@ class BoardFolder:
         if not found:
             raise HostError(53)
         return bytes(self.files[folder + (name,)])
+
+    def replacement(self, dos_path):
+        """The key under which a page written in full takes the place of what stands at its
+        name (a file of that name in another letter case included)."""
+        folder, name, _ = self.resolve(dos_path)
+        if name is None:
+            raise NotModelled("a folder stands at the name of a page")
+        return folder + (name,)
 
     def open_for_writing(self, dos_path, truncate):
         """The key of a file created (or opened without truncation), named as written unless a
@@ -480,8 +610,8 @@ def parse_drive_map(data):
 
 
 class DirectoryText:
-    """A directory text read front to back: header lines passed over, lines of at most 79 bytes,
-    CR dropped but counted, bytes of 128 or more as "*"."""
+    """A directory text read front to back: header lines passed over, lines of at most 79 stored
+    bytes (CR dropped and not counted, no byte lost), bytes of 128 or more as "*"."""
 
     def __init__(self, data):
         self.data = data
@@ -505,19 +635,47 @@ class DirectoryText:
 
     def read_line(self):
         line = bytearray()
-        count = 0
-        while not self.at_end():
+        while len(line) < 79:
+            if self.at_end():
+                return bytes(line)
             byte = self.data[self.position]
             self.position += 1
-            count += 1
-            if count > 79 or byte == 10:
-                if count > 79:
-                    coverage["line cut at 79"] += 1
+            if byte == 10:
                 return bytes(line)
+            if byte != 13:
+                line.append(42 if byte >= 128 else byte)
+        # A full line: an LF right after it (CR bytes between dropped) belongs to it; any
+        # other byte starts the next line.
+        while not self.at_end():
+            byte = self.data[self.position]
             if byte == 13:
-                continue
-            line.append(42 if byte >= 128 else byte)
+                coverage["CR dropped after 79 bytes"] += 1
+                self.position += 1
+            elif byte == 10:
+                coverage["79 bytes ended by LF"] += 1
+                self.position += 1
+                return bytes(line)
+            else:
+                coverage["79 bytes go on in the next line"] += 1
+                return bytes(line)
+        coverage["79 bytes at the end of the text"] += 1
         return bytes(line)
+
+
+def trailing_blanks(field):
+    """The blanks at the end of a name field, written after the name so that the later
+    columns of an entry stay where the listing has them."""
+    return b" " * (len(field) - len(field.rstrip(b" ")))
+
+
+def column_byte(line, column):
+    """The line's byte in `column` (from 1), escaped, where the line reaches it; a blank
+    otherwise."""
+    if len(line) < column:
+        return b" "
+    if line[column - 1] != 32:
+        coverage[f"entry with a non-blank in column {column}"] += 1
+    return escape_html(line[column - 1:column])
 
 
 def index_key(name_field):
@@ -549,6 +707,24 @@ class Settings:
         self.select_all = upper(self.conf_select) == b"ALL"
 
 
+class PendingPage:
+    """A page or the index page while it is written: it appears under its name only once it
+    is complete, so a run stopped in the middle leaves no page of that name at all."""
+
+    def __init__(self, board, key):
+        self.board = board
+        self.key = key
+        self.text = bytearray()
+        self.completed = False
+
+    def extend(self, data):
+        self.text.extend(data)
+
+    def complete(self):
+        self.board.files[self.key] = self.text
+        self.completed = True
+
+
 class ModelResult:
     """What a run leaves: every file (path relative to the run's folder, bytes), the plain
     final screen and the exit status."""
@@ -567,6 +743,7 @@ class Run:
         self.support_address = support_address
         self.screen = Screen()
         self.debug_key = None
+        self.last_page = None
 
     # -- file helpers ---------------------------------------------------------------------------
     def read(self, dos_path, missing_message=None):
@@ -574,6 +751,14 @@ class Run:
             return self.board.read(dos_path)
         except HostError as error:
             raise RunError(error.number, missing_message if error.number == 53 else None)
+
+    def start_page(self, dos_path):
+        """A page or the index page, to be written in full before it takes its name."""
+        try:
+            self.last_page = PendingPage(self.board, self.board.replacement(dos_path))
+        except HostError as error:
+            raise RunError(error.number)
+        return self.last_page
 
     def create(self, dos_path, truncate=True):
         try:
@@ -598,6 +783,8 @@ class Run:
             return 0
         except RunError as error:
             coverage[f"stopped by error {error.number}"] += 1
+            if self.last_page is not None and not self.last_page.completed:
+                coverage["stopped in the middle of a page"] += 1
             self.screen.clear()
             if error.number == 53:
                 if error.message is not None:
@@ -851,8 +1038,8 @@ class Run:
             members_only = not any(upper(entry) == path for entry in text_lines(members))
             coverage[f"members only {members_only}"] += 1
 
-        page = self.create(page_path)
-        self.append(page, b"<html>" + CRLF + b"<head>" + CRLF + b"<title></title>" + CRLF
+        page = self.start_page(page_path)
+        page.extend(b"<html>" + CRLF + b"<head>" + CRLF + b"<title></title>" + CRLF
                     + b"</head>" + CRLF + b"<body bgcolor=" + Q + b"#FFFF00" + Q + b">" + CRLF
                     + b"<pre><strong>" + SEPARATOR + CRLF)
         name_length = len(self.bbs_name)
@@ -860,14 +1047,14 @@ class Run:
         if a < 0:
             raise RunError(5)
         b = max(1, 77 - (1 + 2 * a + name_length))
-        name_line = (b"=" + b" " * a + escape_html(self.bbs_name) + b" " * a + b" " * b + b"=")
+        name_line = (b"=" + b" " * a + page_text(self.bbs_name) + b" " * a + b" " * b + b"=")
         d = len(description)
         c = round_half_even((40 - d) / 2)
         e = 40 - c - d
         if c < 0 or e < 0:
             raise RunError(5)
         description_line = (b"================---" + b" " * c + b"<font color=" + Q + b"#0000FF"
-                            + Q + b">" + escape_html(description) + b"</font>" + b" " * e
+                            + Q + b">" + page_text(description) + b"</font>" + b" " * e
                             + b"---================")
         heading = (b"= <font color=" + Q + b"#FF0000" + Q + b">FILE NAME </font>"
                    + b" * <font color=" + Q + b"#FF00FF" + Q + b"> SIZE </font> "
@@ -877,17 +1064,18 @@ class Run:
         header = [name_line, SEPARATOR, description_line, SEPARATOR, heading, SEPARATOR]
         if members_only:
             header.append(b"<center>FILES FOR MEMBERS ONLY</center>")
-        self.append(page, b"".join(line + CRLF for line in header))
+        page.extend(b"".join(line + CRLF for line in header))
 
         self.format_next_line(reader, page, members_only)
         while not reader.at_end():
             self.format_next_line(reader, page, members_only)
+        page.complete()
 
     def format_next_line(self, reader, page, members_only):
         s = self.settings
         line = reader.read_line()
         if len(line) < 3 or line[0] == 32:
-            self.append(page, b"<em><font color=" + Q + b"#000080" + Q + b">"
+            page.extend(b"<em><font color=" + Q + b"#000080" + Q + b">"
                         + escape_html(line) + b"</font></em>" + CRLF)
             return
         link_allowed = True
@@ -904,11 +1092,11 @@ class Run:
         if link_allowed and location and s.link_mode == 1:
             coverage["ftp link"] += 1
             name_piece = (red + b"<a href=" + Q + b"ftp://" + escape_html(s.ftp_host) + b"/"
-                          + escape_html(location) + escape_html(name) + Q + b">"
+                          + href_text(location) + href_text(name) + Q + b">"
                           + escape_html(name) + b"</a></font></em>")
         elif link_allowed and location and s.link_mode == 2:
             name_piece = (red + b"<a href=" + Q + escape_html(strip_blanks(s.url_base))
-                          + escape_html(location) + escape_html(name) + Q + b">"
+                          + href_text(location) + href_text(name) + Q + b">"
                           + escape_html(name) + b"</a></font></em>")
             coverage["url link"] += 1
             side = self.create(b"listora.x", truncate=False)
@@ -920,11 +1108,12 @@ class Run:
             name_piece = red + escape_html(name) + b"</font></em>"
         size_piece = (b"<em><font color=" + Q + b"#FF00FF" + Q + b">" + escape_html(line[12:21])
                       + b"</font></em>")
-        date_piece = (b" <em><font color=" + Q + b"#0000FF" + Q + b">"
+        date_piece = (column_byte(line, 22) + b"<em><font color=" + Q + b"#0000FF" + Q + b">"
                       + escape_html(line[22:31]) + b"</font></em>")
-        description_piece = (b" <em><font color=" + Q + b"#000080" + Q + b">"
-                             + escape_html(line[32:]) + b"</font></em>")
-        self.append(page, name_piece + size_piece + date_piece + description_piece + CRLF)
+        description_piece = (column_byte(line, 32) + b"<em><font color=" + Q + b"#000080" + Q
+                             + b">" + escape_html(line[32:]) + b"</font></em>")
+        page.extend(name_piece + trailing_blanks(name_field) + size_piece + date_piece
+                    + description_piece + CRLF)
 
     def lookup(self, name_field):
         """The directory path of a file from the file-location index, searched record by
@@ -958,15 +1147,15 @@ class Run:
     def index_stage(self):
         s = self.settings
         contents = self.read(b"contents.$$$")
-        page = self.create(s.html_dir + b"\\dovora.htm")
-        self.append(page, b"<html>" + CRLF + b"<head>" + CRLF
+        page = self.start_page(s.html_dir + b"\\dovora.htm")
+        page.extend(b"<html>" + CRLF + b"<head>" + CRLF
                     + b"<title>DOVORA Directory Links</title>" + CRLF
                     + b"<meta name=" + Q + b"DOVORA" + Q + b">" + CRLF + b"</head>" + CRLF
                     + b"<body>" + CRLF)
         blanks = round_half_even((80 - (len(self.bbs_name) + 21)) / 2)
         if blanks < 0:
             raise RunError(5)
-        bbs = escape_html(self.bbs_name)
+        bbs = page_text(self.bbs_name)
         head = [
             b"<h1 align=" + Q + b"center" + Q + b"><font color=" + Q + b"#0000FF" + Q + b">"
             + b" " * blanks + bbs + b" File Directory Links</font></h1>",
@@ -990,15 +1179,16 @@ class Run:
             head += [
                 b"<tr>",
                 b"<td width=" + Q + b"50%" + Q + b"><strong><font color=" + Q + b"#800000" + Q
-                + b"size=" + Q + b"2" + Q + b">" + escape_html(conference)
+                + b"size=" + Q + b"2" + Q + b">" + page_text(conference)
                 + b"</font></strong></td>",
                 b"<td width=" + Q + b"50%" + Q + b"><font size=" + Q + b"2" + Q + b">"
-                + b"<strong>" + b"<a href=" + Q + link + Q + b">" + escape_html(description)
+                + b"<strong>" + b"<a href=" + Q + link + Q + b">" + page_text(description)
                 + b"</a></strong></td>",
                 b"</tr>",
             ]
         head += [b"</table>", b"</body>", b"</html>"]
-        self.append(page, b"".join(line + CRLF for line in head))
+        page.extend(b"".join(line + CRLF for line in head))
+        page.complete()
 
 
 def run_board(folder, support_address="your system operator"):
