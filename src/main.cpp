@@ -1,7 +1,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/posix_file_system.h"
+#include "host/dos_file_system.h"
+#include "host/posix_host_files.h"
 #include "host/terminal.h"
 #include "run/console.h"
 #include "run/driver.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
   }
   listora::StandardOutput output;
   listora::Console console(output, listora::StandardOutput::IsTerminal());
-  listora::PosixFileSystem fs;
+  listora::PosixHostFiles host;
+  listora::DosFileSystem fs(host);
   const int status = listora::RunListora(fs, console);
   console.Finish();
   return status;

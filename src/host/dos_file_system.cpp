@@ -1,9 +1,4 @@
-#include "host/posix_file_system.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "host/dos_file_system.h"
 
 #include <cerrno>
 
@@ -14,108 +9,23 @@
 namespace listora {
 namespace {
 
-// Owns one descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
+// The name a kReplace file is written under in its folder until it is complete: never a page
+// name (DERIR*.HTM) nor the index page's, so that nothing links to it or removes it as a page.
+constexpr std::string_view kTemporaryName = "listora.tmp";
 
- private:
-  int fd_;
-};
-
-// An errno from an open, read or write; EISDIR means a folder stood where a file was wanted.
+// An errno from a read, a write or a close; EISDIR means a folder stood where a file was wanted.
 int ErrorForFileOperation(int err) {
   if (err == EISDIR) return kPathFileAccessError;
   if (err == ENOENT) return kPathNotFound;
   return ErrorNumberForErrno(err);
 }
 
-class PosixReadableFile : public ReadableFile {
- public:
-  explicit PosixReadableFile(int fd) : fd_(fd) {}
-
-  size_t ReadAt(uint64_t offset, std::span<char> out, FailurePoint point) override {
-    for (;;) {
-      const ssize_t count = pread(fd_.get(), out.data(), out.size(), static_cast<off_t>(offset));
-      if (count >= 0) return static_cast<size_t>(count);
-      if (errno != EINTR) throw Failure(ErrorForFileOperation(errno), point);
-    }
-  }
-
-  uint64_t Length(FailurePoint point) override {
-    struct stat info;
-    if (fstat(fd_.get(), &info) != 0) throw Failure(ErrorForFileOperation(errno), point);
-    return static_cast<uint64_t>(info.st_size);
-  }
-
- private:
-  Descriptor fd_;
-};
-
-class PosixWritableFile : public WritableFile {
- public:
-  explicit PosixWritableFile(int fd) : fd_(fd) {}
-
-  void Write(std::string_view bytes, FailurePoint point) override {
-    while (!bytes.empty()) {
-      const ssize_t count = write(fd_.get(), bytes.data(), bytes.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) throw Failure(count < 0 ? ErrorForFileOperation(errno) : kDiskFull, point);
-      bytes.remove_prefix(static_cast<size_t>(count));
-    }
-  }
-
-  void WriteAt(uint64_t offset, std::string_view bytes, FailurePoint point) override {
-    while (!bytes.empty()) {
-      const ssize_t count =
-          pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) throw Failure(count < 0 ? ErrorForFileOperation(errno) : kDiskFull, point);
-      bytes.remove_prefix(static_cast<size_t>(count));
-      offset += static_cast<uint64_t>(count);
-    }
-  }
-
- private:
-  Descriptor fd_;
-};
-
-// Opens without blocking on a FIFO, then makes the descriptor blocking again. A folder, FIFO or
-// socket is no file (75); nor, for reading, is a device, which might never end (/dev/zero)
-// or wait for ever (a terminal).
-int OpenFile(const std::string& host, int flags, FailurePoint point) {
-  const int fd = open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    const int err = errno;
-    if (err == ENXIO) throw Failure(kPathFileAccessError, point);
-    throw Failure(err == ENOENT && !(flags & O_CREAT) ? kFileNotFound : ErrorForFileOperation(err),
-                  point);
-  }
-  struct stat info;
-  const bool reading = (flags & O_ACCMODE) == O_RDONLY;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) ||
-      S_ISSOCK(info.st_mode) || (reading && !S_ISREG(info.st_mode))) {
-    close(fd);
-    throw Failure(kPathFileAccessError, point);
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
-// An old page to remove: a regular file, or a link to anything but a folder (so that no new
-// page is ever written through a link left in HtmlDir).
-bool IsRemovablePage(int folder_fd, const char* name) {
-  struct stat info;
-  if (fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (S_ISREG(info.st_mode)) return true;
-  if (!S_ISLNK(info.st_mode)) return false;
-  return fstatat(folder_fd, name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
+// An errno from opening a file: a missing file to read is 53; a file to create is missing
+// only when its folder is, 76. An entry that is no regular file is 75.
+int ErrorForOpening(int err, bool creating) {
+  if (err == ENOENT) return creating ? kPathNotFound : kFileNotFound;
+  if (err == ENXIO || err == ELOOP || err == EEXIST) return kPathFileAccessError;
+  return ErrorForFileOperation(err);
 }
 
 bool IsPageName(std::string_view name) {
@@ -123,26 +33,148 @@ bool IsPageName(std::string_view name) {
   return upper.size() >= 9 && upper.starts_with("DERIR") && upper.ends_with(".HTM");
 }
 
+// Reads an open host file by position; closed when dropped.
+class HostReadableFile : public ReadableFile {
+ public:
+  HostReadableFile(HostFiles& host, HostHandle handle) : host_(host), handle_(handle) {}
+  ~HostReadableFile() override { host_.Close(handle_); }
+  HostReadableFile(const HostReadableFile&) = delete;
+  HostReadableFile& operator=(const HostReadableFile&) = delete;
+
+  size_t ReadAt(uint64_t offset, std::span<char> out, FailurePoint point) override {
+    const HostResult<size_t> read = host_.ReadAt(handle_, offset, out);
+    if (read.error != 0) throw Failure(ErrorForFileOperation(read.error), point);
+    return read.value;
+  }
+
+  uint64_t Length(FailurePoint point) override {
+    const HostResult<uint64_t> length = host_.Length(handle_);
+    if (length.error != 0) throw Failure(ErrorForFileOperation(length.error), point);
+    return length.value;
+  }
+
+ private:
+  HostFiles& host_;
+  HostHandle handle_;
+};
+
+// Writes an open host file. A kReplace file is written under its temporary name and moved
+// to its final name when it closes; dropped unclosed, it is removed.
+class HostWritableFile : public WritableFile {
+ public:
+  HostWritableFile(HostFiles& host, DosPathResolver& paths, HostHandle handle,
+                   std::string temporary = {}, std::string final_name = {})
+      : host_(host),
+        paths_(paths),
+        handle_(handle),
+        temporary_(std::move(temporary)),
+        final_name_(std::move(final_name)) {}
+  ~HostWritableFile() override {
+    if (closed_) return;
+    host_.Close(handle_);
+    if (!temporary_.empty()) host_.Unlink(temporary_);
+  }
+  HostWritableFile(const HostWritableFile&) = delete;
+  HostWritableFile& operator=(const HostWritableFile&) = delete;
+
+  void Write(std::string_view bytes, FailurePoint point) override {
+    while (!bytes.empty()) {
+      const HostResult<size_t> written = host_.Write(handle_, bytes);
+      Check(written, point);
+      bytes.remove_prefix(written.value);
+    }
+  }
+
+  void WriteAt(uint64_t offset, std::string_view bytes, FailurePoint point) override {
+    while (!bytes.empty()) {
+      const HostResult<size_t> written = host_.WriteAt(handle_, offset, bytes);
+      Check(written, point);
+      bytes.remove_prefix(written.value);
+      offset += written.value;
+    }
+  }
+
+  void Close(FailurePoint point) override {
+    closed_ = true;
+    int error = host_.Close(handle_);
+    if (temporary_.empty()) {
+      if (error != 0) throw Failure(ErrorForFileOperation(error), point);
+      return;
+    }
+    if (error == 0) error = host_.Rename(temporary_, final_name_);
+    if (error != 0) {
+      host_.Unlink(temporary_);
+      throw Failure(ErrorForFileOperation(error), point);
+    }
+    paths_.NoteCreated(final_name_);
+  }
+
+ private:
+  // A write that takes nothing finds no room.
+  static void Check(const HostResult<size_t>& written, FailurePoint point) {
+    if (written.error != 0) throw Failure(ErrorForFileOperation(written.error), point);
+    if (written.value == 0) throw Failure(kDiskFull, point);
+  }
+
+  HostFiles& host_;
+  DosPathResolver& paths_;
+  HostHandle handle_;
+  std::string temporary_;  // empty unless the file replaces `final_name_` when it closes
+  std::string final_name_;
+  bool closed_ = false;
+};
+
 }  // namespace
 
-std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(std::string_view path,
-                                                              FailurePoint point) {
+std::unique_ptr<ReadableFile> DosFileSystem::OpenForReading(std::string_view path,
+                                                            FailurePoint point) {
   const std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, point);
-  return std::make_unique<PosixReadableFile>(OpenFile(host, O_RDONLY, point));
+  const HostResult<HostHandle> file = host_.OpenForReading(host);
+  if (file.error != 0) throw Failure(ErrorForOpening(file.error, false), point);
+  return std::make_unique<HostReadableFile>(host_, file.value);
 }
 
-std::unique_ptr<WritableFile> PosixFileSystem::OpenForWriting(std::string_view path, WriteMode mode,
-                                                              FailurePoint point) {
+std::unique_ptr<WritableFile> DosFileSystem::OpenForWriting(std::string_view path, WriteMode mode,
+                                                            FailurePoint point) {
   const std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
-  int flags = O_WRONLY | O_CREAT;
-  if (mode == WriteMode::kCreate) flags |= O_TRUNC;
-  if (mode == WriteMode::kAppend) flags |= O_APPEND;
-  const int fd = OpenFile(host, flags, point);
+  if (mode == WriteMode::kReplace) {
+    const std::string temporary = JoinHostPath(HostFolderOf(host), kTemporaryName);
+    const HostHandle handle = CreateNew(temporary, HostWriteWay::kTemporary, point);
+    return std::make_unique<HostWritableFile>(host_, paths_, handle, temporary, host);
+  }
+  if (mode == WriteMode::kAppend || mode == WriteMode::kOverwrite) {
+    const HostResult<HostHandle> existing = host_.OpenForWriting(
+        host, mode == WriteMode::kAppend ? HostWriteWay::kAppend : HostWriteWay::kOverwrite);
+    if (existing.error == 0)
+      return std::make_unique<HostWritableFile>(host_, paths_, existing.value);
+    // Missing, or a link or other entry that a regular file of its own replaces.
+    if (existing.error != ENOENT && existing.error != ELOOP && existing.error != ENXIO) {
+      throw Failure(ErrorForOpening(existing.error, true), point);
+    }
+  }
+  const HostHandle handle = CreateNew(host, HostWriteWay::kNew, point);
   paths_.NoteCreated(host);
-  return std::make_unique<PosixWritableFile>(fd);
+  return std::make_unique<HostWritableFile>(host_, paths_, handle);
 }
 
-void PosixFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) {
+HostHandle DosFileSystem::CreateNew(const std::string& host_path, HostWriteWay way,
+                                    FailurePoint point) {
+  const HostResult<HostEntryKind> entry = host_.Lstat(host_path);
+  if (entry.error == 0) {
+    if (entry.value == HostEntryKind::kFolder) throw Failure(kPathFileAccessError, point);
+    const int removed = host_.Unlink(host_path);
+    if (removed != 0 && removed != ENOENT) throw Failure(ErrorForFileOperation(removed), point);
+    paths_.NoteRemoved(host_path);
+  } else if (entry.error != ENOENT) {
+    throw Failure(ErrorForOpening(entry.error, true), point);
+  }
+  // Should anything take the name meanwhile, the file is not created there at all (EEXIST).
+  const HostResult<HostHandle> file = host_.OpenForWriting(host_path, way);
+  if (file.error != 0) throw Failure(ErrorForOpening(file.error, true), point);
+  return file.value;
+}
+
+void DosFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) {
   std::string host;
   try {
     host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
@@ -152,18 +184,16 @@ void PosixFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) 
     if (error == kPathNotFound || error == kPathFileAccessError) return;
     throw;
   }
-  // The entry itself goes, a link to nothing included, so that a file made under this name
-  // later is never written through a link.
-  struct stat info;
-  if (lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
-  if (unlink(host.c_str()) != 0) {
-    if (errno == ENOENT) return;
-    throw Failure(ErrorForFileOperation(errno), point);
-  }
+  // The entry itself goes, a link included, never what it points to.
+  const HostResult<HostEntryKind> entry = host_.Lstat(host);
+  if (entry.error != 0 || entry.value == HostEntryKind::kFolder) return;
+  const int removed = host_.Unlink(host);
+  if (removed == ENOENT) return;
+  if (removed != 0) throw Failure(ErrorForFileOperation(removed), point);
   paths_.NoteRemoved(host);
 }
 
-void PosixFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
+void DosFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
   std::string host;
   try {
     // The pages are HtmlDir + "\DERIR..." by plain concatenation, so an empty HtmlDir
@@ -173,21 +203,29 @@ void PosixFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
     if (failure.error_number() == kPathNotFound) return;
     throw;
   }
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(host.c_str()), closedir);
-  if (!dir) {
-    if (errno == ENOENT) return;
-    throw Failure(ErrorForFileOperation(errno), point);
-  }
+  const HostResult<std::vector<std::string>> names = host_.ListFolder(host);
+  if (names.error == ENOENT) return;
+  if (names.error != 0) throw Failure(ErrorForFileOperation(names.error), point);
   bool removed = false;
-  while (const dirent* entry = readdir(dir.get())) {
-    if (!IsPageName(entry->d_name)) continue;
-    if (!IsRemovablePage(dirfd(dir.get()), entry->d_name)) continue;
-    if (unlinkat(dirfd(dir.get()), entry->d_name, 0) != 0 && errno != ENOENT) {
-      throw Failure(ErrorForFileOperation(errno), point);
-    }
+  for (const std::string& name : names.value) {
+    if (!IsPageName(name) && name != kTemporaryName) continue;
+    const std::string entry = JoinHostPath(host, name);
+    if (!IsRemovablePage(entry)) continue;
+    const int error = host_.Unlink(entry);
+    if (error != 0 && error != ENOENT) throw Failure(ErrorForFileOperation(error), point);
     removed = true;
   }
   if (removed) paths_.ForgetFolder(host);
+}
+
+// An old page to remove: a regular file, or a link to anything but a folder.
+bool DosFileSystem::IsRemovablePage(const std::string& host_path) {
+  const HostResult<HostEntryKind> entry = host_.Lstat(host_path);
+  if (entry.error != 0) return false;
+  if (entry.value == HostEntryKind::kRegular) return true;
+  if (entry.value != HostEntryKind::kLink) return false;
+  const HostResult<HostEntryKind> target = host_.Stat(host_path);
+  return target.error != 0 || target.value != HostEntryKind::kFolder;
 }
 
 }  // namespace listora

@@ -1,22 +1,23 @@
-#ifndef LISTORA_HOST_POSIX_FILE_SYSTEM_H_
-#define LISTORA_HOST_POSIX_FILE_SYSTEM_H_
+#ifndef LISTORA_HOST_DOS_FILE_SYSTEM_H_
+#define LISTORA_HOST_DOS_FILE_SYSTEM_H_
 
 #include <optional>
 
 #include "host/dos_path.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"
+#include "host/host_files.h"
 
 namespace listora {
 
-// The host's file system, reached through the drive map.
-class PosixFileSystem : public FileSystem {
+// The program's file operations on DOS paths, carried out on host files through the drive
+// map: the real disk for the program, files in memory for tests.
+class DosFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(std::optional<DriveMap> map = std::nullopt) : paths_(std::move(map)) {}
+  explicit DosFileSystem(HostFiles& host, std::optional<DriveMap> map = std::nullopt)
+      : host_(host), paths_(host, std::move(map)) {}
 
-  void SetDriveMap(std::optional<DriveMap> map) override {
-    paths_ = DosPathResolver(std::move(map));
-  }
+  void SetDriveMap(std::optional<DriveMap> map) override { paths_.SetDriveMap(std::move(map)); }
   std::unique_ptr<ReadableFile> OpenForReading(std::string_view path, FailurePoint point) override;
   std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,
                                                FailurePoint point) override;
@@ -24,9 +25,14 @@ class PosixFileSystem : public FileSystem {
   void RemovePages(std::string_view folder, FailurePoint point) override;
 
  private:
+  // Creates a new regular file at `host_path`, removing any entry but a folder standing there.
+  HostHandle CreateNew(const std::string& host_path, HostWriteWay way, FailurePoint point);
+  bool IsRemovablePage(const std::string& host_path);
+
+  HostFiles& host_;
   DosPathResolver paths_;
 };
 
 }  // namespace listora
 
-#endif  // LISTORA_HOST_POSIX_FILE_SYSTEM_H_
+#endif  // LISTORA_HOST_DOS_FILE_SYSTEM_H_

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/failure.h"
+#include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 
 namespace listora {
@@ -63,11 +64,12 @@ class DosPathTest : public testing::Test {
   DosPathResolver Mapped(std::string folder) const {
     DriveMap map;
     map.Set('C', std::move(folder));
-    return DosPathResolver(map);
+    return DosPathResolver(host_, map);
   }
   std::string Host(std::string_view relative) const { return root_.HostPath(relative); }
 
   TempFolder root_;
+  mutable PosixHostFiles host_;
 };
 
 TEST_F(DosPathTest, FindsExistingFilesWhateverTheSeparatorsAndLetterCase) {
@@ -167,7 +169,7 @@ TEST_F(DosPathTest, FailuresGiveTheirErrorNumbers) {
 }
 
 TEST_F(DosPathTest, WithoutAMapEveryDriveIsTheHostRoot) {
-  DosPathResolver resolver(std::nullopt);
+  DosPathResolver resolver(host_, std::nullopt);
   const std::string dos_root = Backslashed(root_.path());
   EXPECT_TRUE(SameEntry(
       resolver.Resolve("C:" + dos_root + "\\pcb\\cnames.@@@", Purpose::kExistingFile, kPoint),
@@ -179,7 +181,7 @@ TEST_F(DosPathTest, WithoutAMapEveryDriveIsTheHostRoot) {
 
 TEST_F(DosPathTest, PathsWithoutADriveStartAtTheRootOrTheCurrentFolder) {
   const WorkingFolder inside(Host("PCB"));
-  for (DosPathResolver resolver : {DosPathResolver(std::nullopt), Mapped("/nonexistent")}) {
+  for (DosPathResolver resolver : {DosPathResolver(host_, std::nullopt), Mapped("/nonexistent")}) {
     EXPECT_TRUE(SameEntry(resolver.Resolve(Backslashed(root_.path()) + "\\Files\\ONE.TXT",
                                            Purpose::kExistingFile, kPoint),
                           Host("Files/one.txt")));
