@@ -26,6 +26,23 @@ std::vector<std::string_view> SplitComponents(std::string_view rest) {
   return components;
 }
 
+// In a path that starts at a drive's folder or at the root, "." and ".." are DOS's, taken
+// from the text before any lookup: "." is dropped and ".." drops the component before it,
+// staying at the top, as DOS reads C:\..\X as C:\X. A board's path thus never leaves its
+// drive, however many ".." it holds and whatever links its folders are.
+void ApplyDosDots(std::vector<std::string_view>& components) {
+  size_t kept = 0;
+  for (const std::string_view component : components) {
+    if (component == ".") continue;
+    if (component == "..") {
+      if (kept > 0) --kept;
+      continue;
+    }
+    components[kept++] = component;
+  }
+  components.resize(kept);
+}
+
 // A failure to look into a folder of the path: a missing folder is 76, not 53.
 int ErrorForMissingParent(int err) {
   return err == ENOENT ? kPathNotFound : ErrorNumberForErrno(err);
@@ -67,7 +84,8 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
   }
   std::string current;
   std::string_view rest = dos_path;
-  if (dos_path.size() >= 2 && IsDriveLetter(dos_path[0]) && dos_path[1] == ':') {
+  const bool on_drive = dos_path.size() >= 2 && IsDriveLetter(dos_path[0]) && dos_path[1] == ':';
+  if (on_drive) {
     if (map_) {
       std::optional<std::string> folder = map_->FolderOf(dos_path[0]);
       if (!folder) throw Failure(kPathNotFound, point);
@@ -80,7 +98,8 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
     current = IsSeparator(dos_path[0]) ? "/" : ".";
   }
 
-  const std::vector<std::string_view> components = SplitComponents(rest);
+  std::vector<std::string_view> components = SplitComponents(rest);
+  if (on_drive || IsSeparator(dos_path[0])) ApplyDosDots(components);
   if (components.empty()) {
     if (purpose != Purpose::kFolder) throw Failure(kPathFileAccessError, point);
     const HostResult<HostEntryKind> folder = host_.Stat(current);
@@ -91,7 +110,7 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
     const std::string_view component = components[i];
     const bool last = i + 1 == components.size();
     if (component.size() > kMaxNameLength) throw Failure(kBadFileName, point);
-    if (component == "." || component == "..") {
+    if (component == "." || component == "..") {  // the host's, in a relative path
       if (last && purpose != Purpose::kFolder) throw Failure(kPathFileAccessError, point);
       current = JoinHostPath(current, component);
       continue;

@@ -16,7 +16,9 @@ namespace listora {
 // Turns the board's DOS paths (C:\PCB\CNAMES.@@@) into host paths. Either separator splits
 // components; a drive stands for its mapped folder (or "/" without a map); each component is
 // matched as written first and otherwise without regard to letter case (a to z), the first
-// such entry in byte order of names winning.
+// such entry in byte order of names winning. On a drive or from the root, ".." never climbs
+// above the drive's folder (or the root); in a path relative to the current folder "." and
+// ".." keep the host's meaning.
 class DosPathResolver {
  public:
   enum class Purpose {
