@@ -56,11 +56,12 @@ void HandleStopSignals(bool terminal_output) {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
 
-  struct sigaction stop {};
-  stop.sa_handler = StopAtOnce;
-  sigemptyset(&stop.sa_mask);
-  for (const StopSignal& other : kStopSignals) sigaddset(&stop.sa_mask, other.number);
-  for (const StopSignal& signal : kStopSignals) sigaction(signal.number, &stop, nullptr);
+  // While one stop is handled the others wait: the program ends with the first.
+  struct sigaction handler {};
+  handler.sa_handler = StopAtOnce;
+  sigemptyset(&handler.sa_mask);
+  for (const StopSignal& stop : kStopSignals) sigaddset(&handler.sa_mask, stop.number);
+  for (const StopSignal& stop : kStopSignals) sigaction(stop.number, &handler, nullptr);
 }
 
 void RemoveOnStop(const std::string& host_path) {
