@@ -1,6 +1,7 @@
 #include "end_to_end.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,22 +67,34 @@ std::string Slurp(const std::string& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
-
-RunResult RunListora(const std::string& cwd, const std::vector<std::string>& args) {
-  TempFolder capture;
-  const std::string out_file = capture.path() + "/out";
-  const std::string err_file = capture.path() + "/err";
+// Starts the binary in `cwd` with its output going as asked and standard error to `err_file`.
+int StartListora(const std::string& cwd, const std::vector<std::string>& args, Output output,
+                 const std::string& out_file, const std::string& err_file) {
+  // A pipe without reader: its reading end is closed before the program could ever see it.
+  int pipe_ends[2] = {-1, -1};
+  if (output == Output::kPipeWithoutReader) {
+    if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+    close(pipe_ends[0]);
+  }
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    int out = pipe_ends[1];
+    if (output == Output::kCaptured)
+      out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output == Output::kFullDevice) out = open("/dev/full", O_WRONLY);
+    if (in < 0 || err < 0 || (output != Output::kClosed && out < 0) || chdir(cwd.c_str()) != 0) {
+      _exit(127);
+    }
     dup2(in, 0);
-    dup2(out, 1);
     dup2(err, 2);
+    if (output == Output::kClosed) {
+      close(1);
+    } else {
+      dup2(out, 1);
+    }
     std::vector<char*> argv;
     std::string binary = LISTORA_BINARY;
     argv.push_back(binary.data());
@@ -91,13 +104,58 @@ RunResult RunListora(const std::string& cwd, const std::vector<std::string>& arg
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
+  if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+  return child;
+}
+
+RunResult ResultOf(int status, const std::string& out_file, const std::string& err_file) {
   RunResult result;
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.killed_by = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + result.killed_by;
   result.out = Slurp(out_file);
   result.err = Slurp(err_file);
   return result;
+}
+
+}  // namespace
+
+RunResult RunListora(const std::string& cwd, const std::vector<std::string>& args, Output output) {
+  TempFolder capture;
+  const std::string out_file = capture.path() + "/out";
+  const std::string err_file = capture.path() + "/err";
+  const int child = StartListora(cwd, args, output, out_file, err_file);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return ResultOf(status, out_file, err_file);
+}
+
+RunningListora::RunningListora(const std::string& cwd)
+    : pid_(StartListora(cwd, {}, Output::kCaptured, capture_.path() + "/out",
+                        capture_.path() + "/err")) {}
+
+RunningListora::~RunningListora() {
+  if (ended_) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status_, 0);
+}
+
+bool RunningListora::Pause() {
+  if (ended_) return false;
+  kill(pid_, SIGSTOP);
+  waitpid(pid_, &status_, WUNTRACED);
+  ended_ = !WIFSTOPPED(status_);
+  return !ended_;
+}
+
+void RunningListora::Resume(int signal) {
+  if (signal != 0) kill(pid_, signal);
+  kill(pid_, SIGCONT);
+}
+
+RunResult RunningListora::Wait() {
+  if (!ended_) waitpid(pid_, &status_, 0);
+  ended_ = true;
+  return ResultOf(status_, capture_.path() + "/out", capture_.path() + "/err");
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {

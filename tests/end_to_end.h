@@ -34,14 +34,46 @@ class TempFolder {
 };
 
 struct RunResult {
-  int exit_status = -1;
-  std::string out;  // standard output
-  std::string err;  // standard error
+  int exit_status = -1;  // also 128 + the signal number for a program killed by a signal
+  int killed_by = 0;     // the signal that killed the program, or 0 when it exited
+  std::string out;       // standard output
+  std::string err;       // standard error
 };
 
-// Runs the listora binary with `args` in the folder `cwd`, standard input from /dev/null and
-// standard output not a terminal.
-RunResult RunListora(const std::string& cwd, const std::vector<std::string>& args = {});
+// Where the program's standard output goes; it is never a terminal.
+enum class Output {
+  kCaptured,           // a file, read back as RunResult::out
+  kFullDevice,         // /dev/full, where every write finds no room
+  kPipeWithoutReader,  // a pipe whose reading end is already closed
+  kClosed,             // no standard output at all
+};
+
+// Runs the listora binary with `args` in the folder `cwd`, standard input from /dev/null.
+RunResult RunListora(const std::string& cwd, const std::vector<std::string>& args = {},
+                     Output output = Output::kCaptured);
+
+// The listora binary started without arguments in `cwd` and left running, for tests that
+// stop it from outside. A program still running when the object goes is killed.
+class RunningListora {
+ public:
+  explicit RunningListora(const std::string& cwd);
+  ~RunningListora();
+  RunningListora(const RunningListora&) = delete;
+  RunningListora& operator=(const RunningListora&) = delete;
+
+  // Holds the program still (SIGSTOP); false, with the program reaped, once it has ended.
+  bool Pause();
+  // Lets a paused program go on, after sending it `signal` when it is not 0.
+  void Resume(int signal = 0);
+  // Waits for the end of the program.
+  RunResult Wait();
+
+ private:
+  TempFolder capture_;
+  int pid_;
+  int status_ = 0;
+  bool ended_ = false;
+};
 
 // Lines joined with CR LF, each line ended by it: the form of every text file the program
 // writes.

@@ -11,6 +11,7 @@
 
 #include "board_builder.h"
 #include "end_to_end.h"
+#include "html_fixtures.h"
 
 namespace listora_test {
 namespace {
@@ -204,10 +205,12 @@ TEST(DriveMapTest, AbsoluteHostFolder) {
 }
 
 // Forms of a DOS path on a mapped drive: with or without a separator after the colon,
-// either separator, empty components dropped, "." and ".." in their host meaning.
+// either separator, empty components dropped, "." and ".." taken from the DOS text (so the
+// folder before a ".." need not exist, and ".." at the drive's folder stays there).
 TEST(DriveMapTest, DosPathForms) {
   for (const std::string pcb_dir :
-       {"C:PCB", "C:\\PCB\\", "C:/PCB", "c:\\\\PCB", "C:\\.\\PCB", "C:\\FILES\\..\\PCB"}) {
+       {"C:PCB", "C:\\PCB\\", "C:/PCB", "c:\\\\PCB", "C:\\.\\PCB", "C:\\FILES\\..\\PCB",
+        "C:\\NOSUCH\\..\\PCB", "C:\\..\\..\\PCB", "C:..\\PCB"}) {
     SCOPED_TRACE(pcb_dir);
     TempFolder folder;
     Board board;
@@ -218,6 +221,30 @@ TEST(DriveMapTest, DosPathForms) {
     EXPECT_EQ(run.out, StartUpScreen());
     EXPECT_EQ(run.exit_status, 0);
   }
+}
+
+// A directory-list record "C:..\..\ONE.TXT" names the drive's own ONE.TXT, never the file
+// two folders above the drive's host folder.
+TEST(DriveMapTest, DotDotInADirectoryListRecordStaysOnTheDrive) {
+  TempFolder folder;
+  Board board;
+  board.conferences.push_back({"ONE", "C:\\PCB\\ONE.LST", ""});
+  board.Write(folder);
+  folder.Put(HostPathOf("C:\\PCB\\ONE.LST"), DirListFile({{"C:..\\..\\ONE.TXT", "Top"}}));
+  folder.Put(HostPathOf("C:\\ONE.TXT"), "  from the drive\r\n");
+  folder.MakeFolder("outer/inner");
+  fs::rename(fs::path(folder.path()) / kDriveCFolder,
+             fs::path(folder.path()) / "outer/inner/drive");
+  folder.Put("outer/ONE.TXT", "  from outside the drive\r\n");
+  folder.Put("listora.drv", "C: outer/inner/drive\n");
+
+  const RunResult run = RunListora(folder.path());
+
+  EXPECT_EQ(run.exit_status, 0) << run.out;
+  const std::string name_line = "=" + Blanks(33) + "TEST BOARD" + Blanks(34) + "=";
+  EXPECT_EQ(folder.Get("outer/inner/drive/web/DERIR1.HTM"),
+            CrLf(Join({PageHeader(name_line, DescriptionLine(18, "TOP", 19), false),
+                       {PlainLine("  from the drive")}})));
 }
 
 TEST(DriveMapTest, BadLineStopsTheRunNamingItsNumber) {

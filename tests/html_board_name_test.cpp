@@ -93,8 +93,8 @@ class LongIndexTitleTest : public testing::TestWithParam<LongIndexTitleCase> {};
 
 // 61 characters and more make the index title's blank count negative: error 5 while line 7
 // is being built, after every page is written and before the closing log copies and the
-// removal of the work files.
-TEST_P(LongIndexTitleTest, StopsWithErrorFiveAfterIndexLineSix) {
+// removal of the work files. The index page given up is never put in place.
+TEST_P(LongIndexTitleTest, StopsWithErrorFiveAndLeavesNoIndexPage) {
   const LongIndexTitleCase& title = GetParam();
   TempFolder folder;
   WriteHtmlBoard(folder, BoardNamed(NameOfLength(title.length)));
@@ -103,10 +103,8 @@ TEST_P(LongIndexTitleTest, StopsWithErrorFiveAfterIndexLineSix) {
 
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(IsErrorReport(run.out, 5)) << run.out;
-  EXPECT_EQ(folder.Get("drive_c/web/dovora.htm"), CrLf(IndexTop()));
   EXPECT_EQ(WebFolderFiles(folder),
-            (std::vector<std::string>{"DERIR1.HTM", "DERIR2.HTM", "DERIR5.HTM", "DERIR6.HTM",
-                                      "dovora.htm"}));
+            (std::vector<std::string>{"DERIR1.HTM", "DERIR2.HTM", "DERIR5.HTM", "DERIR6.HTM"}));
   const std::vector<std::string> page =
       CrLfLines(folder.Get("drive_c/web/DERIR6.HTM").value_or(""));
   ASSERT_GE(page.size(), 7u);
@@ -127,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongIndexTitleTest,
                              LongIndexTitleCase{77, "=" + EscapedNameOfLength(77) + " ="}));
 
 // 78 characters make the page name line's blank count negative: error 5 while line 7 of the
-// first page is being built, after its "contents.$$$" line.
-TEST(BoardNameTest, NameOfSeventyEightCharactersStopsTheFirstPageAfterLineSix) {
+// first page is being built, after its "contents.$$$" line. The page given up is never put
+// in place, and the old index page is gone as in every conversion stage.
+TEST(BoardNameTest, NameOfSeventyEightCharactersStopsAtTheFirstPageAndLeavesNoPage) {
   TempFolder folder;
   WriteHtmlBoard(folder, BoardNamed(NameOfLength(78)));
   folder.Put("drive_c/web/dovora.htm", "old index\r\n");
@@ -137,8 +136,7 @@ TEST(BoardNameTest, NameOfSeventyEightCharactersStopsTheFirstPageAfterLineSix) {
 
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(IsErrorReport(run.out, 5)) << run.out;
-  EXPECT_EQ(WebFolderFiles(folder), std::vector<std::string>{"DERIR1.HTM"});
-  EXPECT_EQ(folder.Get("drive_c/web/DERIR1.HTM"), CrLf(PageTop()));
+  EXPECT_EQ(WebFolderFiles(folder), std::vector<std::string>{});
   EXPECT_EQ(folder.Get("contents.$$$"),
             CrLf({PadTo("NEW UPLOADS & <MISC>", 69) + PadTo("1", 10) + "GENERAL"}));
 }

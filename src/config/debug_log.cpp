@@ -9,16 +9,16 @@ namespace listora {
 
 void DebugLog::Create() {
   if (!enabled_) return;
-  file_ =
-      std::make_unique<TextFileWriter>(fs_, kDebugLogFile, WriteMode::kCreate,
-                                       FailurePoint::kCreateDebugLog, FailurePoint::kWriteDebugLog);
+  file_ = std::make_unique<TextFileWriter>(
+      fs_, kDebugLogFile, WriteMode::kCreate, FailurePoint::kCreateDebugLog,
+      FailurePoint::kWriteDebugLog, FailurePoint::kCloseDebugLog);
 }
 
 void DebugLog::Reopen() {
   if (!enabled_) return;
-  file_ =
-      std::make_unique<TextFileWriter>(fs_, kDebugLogFile, WriteMode::kAppend,
-                                       FailurePoint::kReopenDebugLog, FailurePoint::kWriteDebugLog);
+  file_ = std::make_unique<TextFileWriter>(
+      fs_, kDebugLogFile, WriteMode::kAppend, FailurePoint::kReopenDebugLog,
+      FailurePoint::kWriteDebugLog, FailurePoint::kCloseDebugLog);
 }
 
 void DebugLog::Close() {

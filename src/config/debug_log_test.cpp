@@ -4,8 +4,9 @@
 
 #include <string>
 
+#include "host/dos_file_system.h"
 #include "host/failure.h"
-#include "host/posix_file_system.h"
+#include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 #include "pcboard/pcboard_dat.h"
 #include "run/error_trap.h"
@@ -33,7 +34,7 @@ std::string PcboardDat(int count) {
 // The current folder holds the run's own files; drive C: holds the board.
 class DebugLogTest : public testing::Test {
  protected:
-  DebugLogTest() : inside_(folder_.path()), fs_(BoardDrive()) {}
+  DebugLogTest() : inside_(folder_.path()), fs_(host_, BoardDrive()) {}
 
   DriveMap BoardDrive() const {
     DriveMap map;
@@ -44,7 +45,8 @@ class DebugLogTest : public testing::Test {
 
   TempFolder folder_;
   WorkingFolder inside_;
-  PosixFileSystem fs_;
+  PosixHostFiles host_;
+  DosFileSystem fs_;
 };
 
 TEST_F(DebugLogTest, ListSelectionWritesEverySectionInRunOrder) {

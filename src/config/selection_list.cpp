@@ -67,7 +67,7 @@ std::optional<int64_t> SelectionWalk::Next() {
 
 void WriteSelectionFile(FileSystem& fs, std::string_view conf_select) {
   TextFileWriter file(fs, kSelectionFile, WriteMode::kCreate, FailurePoint::kCreateSelectionFile,
-                      FailurePoint::kWriteSelectionItem);
+                      FailurePoint::kWriteSelectionItem, FailurePoint::kCloseSelectionFile);
   WriteSelectionItems(conf_select, file.lines());
   file.Close();
 }

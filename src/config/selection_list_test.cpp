@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "host/dos_file_system.h"
 #include "host/failure.h"
-#include "host/posix_file_system.h"
+#include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 
 namespace listora {
@@ -89,7 +90,8 @@ TEST(SelectionListTest, FromConfSelectToTheConferenceNumbers) {
     SCOPED_TRACE("ConfSelect \"" + c.conf_select.substr(0, 20) + "\"");
     TempFolder folder;
     const WorkingFolder inside(folder.path());
-    PosixFileSystem fs;
+    PosixHostFiles host;
+    DosFileSystem fs(host);
     std::array<std::string, kSettingsLines> lines;
     lines[11] = c.conf_select;
     const Settings settings = SettingsFromLines(lines);

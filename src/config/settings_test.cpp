@@ -5,8 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "host/dos_file_system.h"
 #include "host/failure.h"
-#include "host/posix_file_system.h"
+#include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 #include "run/error_trap.h"
 
@@ -103,7 +104,8 @@ class ReadConfigurationTest : public testing::Test {
 
   TempFolder folder_;
   WorkingFolder inside_;
-  PosixFileSystem fs_;
+  PosixHostFiles host_;
+  DosFileSystem fs_{host_};
 };
 
 TEST_F(ReadConfigurationTest, ReadsTheFirst13LinesAndNoMore) {

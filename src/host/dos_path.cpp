@@ -1,10 +1,6 @@
 #include "host/dos_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <memory>
 #include <vector>
 
 #include "host/error_number.h"
@@ -28,6 +24,23 @@ std::vector<std::string_view> SplitComponents(std::string_view rest) {
     }
   }
   return components;
+}
+
+// In a path that starts at a drive's folder or at the root, "." and ".." are DOS's, taken
+// from the text before any lookup: "." is dropped and ".." drops the component before it,
+// staying at the top, as DOS reads C:\..\X as C:\X. A board's path thus never leaves its
+// drive, however many ".." it holds and whatever links its folders are.
+void ApplyDosDots(std::vector<std::string_view>& components) {
+  size_t kept = 0;
+  for (const std::string_view component : components) {
+    if (component == ".") continue;
+    if (component == "..") {
+      if (kept > 0) --kept;
+      continue;
+    }
+    components[kept++] = component;
+  }
+  components.resize(kept);
 }
 
 // A failure to look into a folder of the path: a missing folder is 76, not 53.
@@ -57,6 +70,13 @@ std::string JoinHostPath(const std::string& folder, std::string_view name) {
   return joined;
 }
 
+std::string HostFolderOf(const std::string& host_path) { return SplitHostPath(host_path).first; }
+
+void DosPathResolver::SetDriveMap(std::optional<DriveMap> map) {
+  map_ = std::move(map);
+  listings_.clear();
+}
+
 std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
                                      FailurePoint point) {
   if (dos_path.empty() || dos_path.find('\0') != std::string_view::npos) {
@@ -64,7 +84,8 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
   }
   std::string current;
   std::string_view rest = dos_path;
-  if (dos_path.size() >= 2 && IsDriveLetter(dos_path[0]) && dos_path[1] == ':') {
+  const bool on_drive = dos_path.size() >= 2 && IsDriveLetter(dos_path[0]) && dos_path[1] == ':';
+  if (on_drive) {
     if (map_) {
       std::optional<std::string> folder = map_->FolderOf(dos_path[0]);
       if (!folder) throw Failure(kPathNotFound, point);
@@ -77,57 +98,80 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
     current = IsSeparator(dos_path[0]) ? "/" : ".";
   }
 
-  const std::vector<std::string_view> components = SplitComponents(rest);
+  std::vector<std::string_view> components = SplitComponents(rest);
+  if (on_drive || IsSeparator(dos_path[0])) ApplyDosDots(components);
   if (components.empty()) {
     if (purpose != Purpose::kFolder) throw Failure(kPathFileAccessError, point);
-    struct stat info;
-    if (stat(current.c_str(), &info) != 0) throw Failure(ErrorForMissingParent(errno), point);
-    if (!S_ISDIR(info.st_mode)) throw Failure(kPathNotFound, point);
+    const HostResult<HostEntryKind> folder = host_.Stat(current);
+    if (folder.error != 0) throw Failure(ErrorForMissingParent(folder.error), point);
+    if (folder.value != HostEntryKind::kFolder) throw Failure(kPathNotFound, point);
   }
   for (size_t i = 0; i < components.size(); ++i) {
     const std::string_view component = components[i];
     const bool last = i + 1 == components.size();
     if (component.size() > kMaxNameLength) throw Failure(kBadFileName, point);
-    if (component == "." || component == "..") {
+    if (component == "." || component == "..") {  // the host's, in a relative path
       if (last && purpose != Purpose::kFolder) throw Failure(kPathFileAccessError, point);
       current = JoinHostPath(current, component);
       continue;
     }
-    std::string candidate = JoinHostPath(current, component);
-    struct stat info;
-    if (stat(candidate.c_str(), &info) != 0) {
-      const int err = errno;
-      if (err != ENOENT) throw Failure(ErrorForMissingParent(err), point);
-      if (lstat(candidate.c_str(), &info) == 0) {
-        // An entry of exactly this name exists, but is a link to nothing.
-        if (!last || purpose == Purpose::kFolder) throw Failure(kPathNotFound, point);
-        if (purpose == Purpose::kExistingFile) throw Failure(kFileNotFound, point);
-        return candidate;
-      }
-      const Listing& listing = ListingOf(current, point);
-      const auto match = listing.find(UpperCase(component));
-      if (match == listing.end()) {
-        if (!last || purpose == Purpose::kFolder) throw Failure(kPathNotFound, point);
-        if (purpose == Purpose::kExistingFile) throw Failure(kFileNotFound, point);
-        return candidate;
-      }
-      candidate = JoinHostPath(current, match->second);
-      if (stat(candidate.c_str(), &info) != 0) {
-        const int again = errno;
-        if (last && purpose == Purpose::kExistingFile && again == ENOENT) {
-          throw Failure(kFileNotFound, point);
-        }
-        if (last && purpose == Purpose::kNewFile) return candidate;
-        throw Failure(ErrorForMissingParent(again), point);
-      }
-    }
-    const bool wants_folder = !last || purpose == Purpose::kFolder;
-    if (wants_folder != S_ISDIR(info.st_mode)) {
-      throw Failure(wants_folder ? kPathNotFound : kPathFileAccessError, point);
-    }
-    current = std::move(candidate);
+    current = !last || purpose == Purpose::kFolder ? FindFolder(current, component, point)
+                                                   : FindFile(current, component, purpose, point);
   }
   return current;
+}
+
+std::string DosPathResolver::FindFolder(const std::string& folder, std::string_view name,
+                                        FailurePoint point) {
+  std::string candidate = JoinHostPath(folder, name);
+  HostResult<HostEntryKind> entry = host_.Stat(candidate);
+  if (entry.error == ENOENT) {
+    // An entry of exactly this name that is a link to nothing is no folder.
+    if (host_.Lstat(candidate).error == 0) throw Failure(kPathNotFound, point);
+    const std::optional<std::string> variant = CaseVariant(folder, name, point);
+    if (!variant) throw Failure(kPathNotFound, point);
+    candidate = JoinHostPath(folder, *variant);
+    entry = host_.Stat(candidate);
+  }
+  if (entry.error != 0) throw Failure(ErrorForMissingParent(entry.error), point);
+  if (entry.value != HostEntryKind::kFolder) throw Failure(kPathNotFound, point);
+  return candidate;
+}
+
+std::string DosPathResolver::FindFile(const std::string& folder, std::string_view name,
+                                      Purpose purpose, FailurePoint point) {
+  const bool existing = purpose == Purpose::kExistingFile;
+  const auto look = [&](const std::string& path) {
+    return existing ? host_.Stat(path) : host_.Lstat(path);
+  };
+  std::string candidate = JoinHostPath(folder, name);
+  HostResult<HostEntryKind> entry = look(candidate);
+  if (entry.error == ENOENT) {
+    // An entry of exactly this name that is a link to nothing is still the file of that name.
+    if (existing && host_.Lstat(candidate).error == 0) throw Failure(kFileNotFound, point);
+    const std::optional<std::string> variant = CaseVariant(folder, name, point);
+    if (!variant) {
+      if (existing) throw Failure(kFileNotFound, point);
+      return candidate;
+    }
+    candidate = JoinHostPath(folder, *variant);
+    entry = look(candidate);
+    if (entry.error == ENOENT) {
+      if (existing) throw Failure(kFileNotFound, point);
+      return candidate;
+    }
+  }
+  if (entry.error != 0) throw Failure(ErrorForMissingParent(entry.error), point);
+  if (entry.value == HostEntryKind::kFolder) throw Failure(kPathFileAccessError, point);
+  return candidate;
+}
+
+std::optional<std::string> DosPathResolver::CaseVariant(const std::string& folder,
+                                                        std::string_view name, FailurePoint point) {
+  const Listing& listing = ListingOf(folder, point);
+  const auto match = listing.find(UpperCase(name));
+  if (match == listing.end()) return std::nullopt;
+  return match->second;
 }
 
 const DosPathResolver::Listing& DosPathResolver::ListingOf(const std::string& folder,
@@ -136,12 +180,10 @@ const DosPathResolver::Listing& DosPathResolver::ListingOf(const std::string& fo
   const auto known = listings_.find(key);
   if (known != listings_.end()) return known->second;
 
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-  if (!dir) throw Failure(ErrorForMissingParent(errno), point);
+  const HostResult<std::vector<std::string>> names = host_.ListFolder(folder);
+  if (names.error != 0) throw Failure(ErrorForMissingParent(names.error), point);
   Listing listing;
-  while (const dirent* entry = readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+  for (const std::string& name : names.value) {
     auto [slot, inserted] = listing.emplace(UpperCase(name), name);
     if (!inserted && name < slot->second) slot->second = name;
   }

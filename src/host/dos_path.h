@@ -9,22 +9,29 @@
 
 #include "host/drive_map.h"
 #include "host/failure_point.h"
+#include "host/host_files.h"
 
 namespace listora {
 
 // Turns the board's DOS paths (C:\PCB\CNAMES.@@@) into host paths. Either separator splits
 // components; a drive stands for its mapped folder (or "/" without a map); each component is
 // matched as written first and otherwise without regard to letter case (a to z), the first
-// such entry in byte order of names winning.
+// such entry in byte order of names winning. On a drive or from the root, ".." never climbs
+// above the drive's folder (or the root); in a path relative to the current folder "." and
+// ".." keep the host's meaning.
 class DosPathResolver {
  public:
   enum class Purpose {
-    kExistingFile,  // every component must exist
-    kNewFile,       // the last component may be missing: it is then taken as written
+    kExistingFile,  // every component must exist; links are followed
+    kNewFile,       // the last component may be missing (it is then taken as written) and is
+                    // not followed: a link there is the entry a new file replaces
     kFolder,        // every component must exist and be a folder
   };
 
-  explicit DosPathResolver(std::optional<DriveMap> map) : map_(std::move(map)) {}
+  DosPathResolver(HostFiles& host, std::optional<DriveMap> map)
+      : host_(host), map_(std::move(map)) {}
+
+  void SetDriveMap(std::optional<DriveMap> map);
 
   // Raises Failure: 64 for an empty path, a NUL or a name too long; 76 for a missing folder
   // or a drive the map does not name; 53 for a missing last component; 75 for a path that
@@ -39,14 +46,24 @@ class DosPathResolver {
  private:
   using Listing = std::unordered_map<std::string, std::string>;  // upper-cased name -> name
 
+  std::string FindFolder(const std::string& folder, std::string_view name, FailurePoint point);
+  std::string FindFile(const std::string& folder, std::string_view name, Purpose purpose,
+                       FailurePoint point);
+  // The entry of `folder` that equals `name` when both are upper-cased, if there is one.
+  std::optional<std::string> CaseVariant(const std::string& folder, std::string_view name,
+                                         FailurePoint point);
   const Listing& ListingOf(const std::string& folder, FailurePoint point);
 
+  HostFiles& host_;
   std::optional<DriveMap> map_;
   std::map<std::string, Listing> listings_;
 };
 
 // "folder/name", without doubling the root's separator.
 std::string JoinHostPath(const std::string& folder, std::string_view name);
+
+// The folder of a host path made by JoinHostPath.
+std::string HostFolderOf(const std::string& host_path);
 
 }  // namespace listora
 

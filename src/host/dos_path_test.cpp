@@ -8,6 +8,8 @@
 #include <string>
 
 #include "host/failure.h"
+#include "host/memory_host_files.h"
+#include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 
 namespace listora {
@@ -63,11 +65,12 @@ class DosPathTest : public testing::Test {
   DosPathResolver Mapped(std::string folder) const {
     DriveMap map;
     map.Set('C', std::move(folder));
-    return DosPathResolver(map);
+    return DosPathResolver(host_, map);
   }
   std::string Host(std::string_view relative) const { return root_.HostPath(relative); }
 
   TempFolder root_;
+  mutable PosixHostFiles host_;
 };
 
 TEST_F(DosPathTest, FindsExistingFilesWhateverTheSeparatorsAndLetterCase) {
@@ -167,7 +170,7 @@ TEST_F(DosPathTest, FailuresGiveTheirErrorNumbers) {
 }
 
 TEST_F(DosPathTest, WithoutAMapEveryDriveIsTheHostRoot) {
-  DosPathResolver resolver(std::nullopt);
+  DosPathResolver resolver(host_, std::nullopt);
   const std::string dos_root = Backslashed(root_.path());
   EXPECT_TRUE(SameEntry(
       resolver.Resolve("C:" + dos_root + "\\pcb\\cnames.@@@", Purpose::kExistingFile, kPoint),
@@ -179,7 +182,7 @@ TEST_F(DosPathTest, WithoutAMapEveryDriveIsTheHostRoot) {
 
 TEST_F(DosPathTest, PathsWithoutADriveStartAtTheRootOrTheCurrentFolder) {
   const WorkingFolder inside(Host("PCB"));
-  for (DosPathResolver resolver : {DosPathResolver(std::nullopt), Mapped("/nonexistent")}) {
+  for (DosPathResolver resolver : {DosPathResolver(host_, std::nullopt), Mapped("/nonexistent")}) {
     EXPECT_TRUE(SameEntry(resolver.Resolve(Backslashed(root_.path()) + "\\Files\\ONE.TXT",
                                            Purpose::kExistingFile, kPoint),
                           Host("Files/one.txt")));
@@ -230,6 +233,47 @@ TEST(JoinHostPathTest, DoesNotDoubleTheSeparator) {
   EXPECT_EQ(JoinHostPath("/", "x"), "/x");
   EXPECT_EQ(JoinHostPath("/srv", "x"), "/srv/x");
   EXPECT_EQ(JoinHostPath("/srv/", "x"), "/srv/x");
+}
+
+// On a drive or from the root, "." and ".." are read from the DOS text before any lookup:
+// ".." drops the component before it and stays at the drive's folder or the root, even after
+// a folder that is a link elsewhere. A path relative to the current folder keeps the host's
+// meaning.
+TEST(DosPathDotsTest, DotDotStaysOnItsDrive) {
+  MemoryHostFiles host("/work");
+  host.AddFile("/x.txt", "root");
+  host.AddFile("/srv/x.txt", "above the drive");
+  host.AddFile("/srv/c/x.txt", "drive");
+  host.AddFile("/srv/c/pcb/x.txt", "pcb");
+  host.AddFile("/etc/x.txt", "etc");
+  host.AddLink("/srv/c/elsewhere", "/etc");
+  DriveMap map;
+  map.Set('C', "/srv/c");
+  DosPathResolver mapped(host, map);
+  DosPathResolver unmapped(host, std::nullopt);
+  const struct {
+    std::string dos_path;
+    DosPathResolver& resolver;
+    std::string bytes;
+  } cases[] = {
+      {"C:..\\..\\X.TXT", mapped, "drive"},          {"C:\\..\\..\\..\\X.TXT", mapped, "drive"},
+      {"C:\\PCB\\..\\..\\X.TXT", mapped, "drive"},   {"C:/pcb/./../pcb/x.txt", mapped, "pcb"},
+      {"C:\\ELSEWHERE\\..\\X.TXT", mapped, "drive"}, {"C:\\ELSEWHERE\\X.TXT", mapped, "etc"},
+      {"C:\\..\\X.TXT", unmapped, "root"},           {"\\..\\..\\ETC\\X.TXT", mapped, "etc"},
+      {"..\\srv\\X.TXT", mapped, "above the drive"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dos_path);
+    const std::string found =
+        c.resolver.Resolve(c.dos_path, DosPathResolver::Purpose::kExistingFile, kPoint);
+    EXPECT_EQ(host.BytesAt(found), c.bytes) << found;
+  }
+  try {
+    mapped.Resolve("C:\\PCB\\..\\..", DosPathResolver::Purpose::kExistingFile, kPoint);
+    ADD_FAILURE() << "the drive's folder was taken as a file";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), 75);
+  }
 }
 
 }  // namespace

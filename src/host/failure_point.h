@@ -17,6 +17,7 @@ enum class FailurePoint : int {
   // Selection list.
   kCreateSelectionFile = 200,
   kWriteSelectionItem = 201,
+  kCloseSelectionFile = 202,
   kOpenSelectionFile = 203,
   kReadSelectionItem = 204,
   kStoreRange = 205,
@@ -25,6 +26,7 @@ enum class FailurePoint : int {
   // Debug log.
   kCreateDebugLog = 300,
   kWriteDebugLog = 301,
+  kCloseDebugLog = 302,
   kReopenDebugLog = 303,
   kOpenCopiedConfiguration = 310,
   kReadCopiedConfiguration = 311,
@@ -58,6 +60,7 @@ enum class FailurePoint : int {
   kReadConferenceName = 508,
   kReadNameContinuation = 509,
   kReadDirListPath = 510,
+  kCloseConferenceList = 511,
 
   // Directory list assembly.
   kOpenConferenceList = 600,
@@ -68,6 +71,7 @@ enum class FailurePoint : int {
   kStoreDirectory = 604,
   kCreateDirectoryList = 605,
   kWriteDirectoryLine = 606,
+  kCloseDirectoryList = 607,
 
   // File-location index.
   kOpenIndexHeader = 700,
@@ -85,6 +89,7 @@ enum class FailurePoint : int {
   kReadDirectoryListLine = 804,
   kOpenSkipFile = 805,
   kReadSkipFile = 806,
+  kCloseContents = 807,
   kRemoveDirectoryListFile = 808,
   kRemoveContentsFile = 809,
 
@@ -98,11 +103,13 @@ enum class FailurePoint : int {
   kWritePage = 906,
   kNameLineBlanks = 907,
   kDescriptionLineBlanks = 908,
+  kClosePage = 909,
   kDescriptionLineEndBlanks = 910,
 
   // File entry formatter.
   kOpenSideFile = 1001,
   kWriteSideFile = 1002,
+  kCloseSideFile = 1003,
 
   // Index page.
   kOpenContentsForIndex = 1100,
@@ -110,6 +117,7 @@ enum class FailurePoint : int {
   kCreateIndexPage = 1102,
   kWriteIndexPage = 1103,
   kTitleBlanks = 1104,
+  kCloseIndexPage = 1105,
 };
 
 }  // namespace listora

@@ -55,16 +55,17 @@ class TextFileReader {
   FailurePoint read_point_;
 };
 
-// A text file opened for writing (created or appended) line by line. Close() writes out what
-// is buffered, so that a full disk is reported; a writer that goes without Close() (a run
-// being stopped) keeps what it can and reports nothing more.
+// A text file opened for writing line by line. Close() writes out what is buffered and
+// closes the file, so that a full disk is reported whenever it shows; a writer that goes
+// without Close() (a run being stopped) keeps what it can and reports nothing more.
 class TextFileWriter {
  public:
   TextFileWriter(FileSystem& fs, std::string_view path, WriteMode mode, FailurePoint open_point,
-                 FailurePoint write_point)
+                 FailurePoint write_point, FailurePoint close_point)
       : file_(fs.OpenForWriting(path, mode, open_point)),
         sink_(*file_, write_point),
-        lines_(sink_) {}
+        lines_(sink_),
+        close_point_(close_point) {}
 
   TextLineWriter& lines() { return lines_; }
   void Write(std::string_view text) { lines_.Write(text); }
@@ -72,13 +73,14 @@ class TextFileWriter {
   void PadToColumn(size_t column) { lines_.PadToColumn(column); }
   void Close() {
     lines_.Flush();
-    file_.reset();
+    file_->Close(close_point_);
   }
 
  private:
   std::unique_ptr<WritableFile> file_;
   FileSink sink_;
-  TextLineWriter lines_;  // declared last: flushed before the file closes
+  TextLineWriter lines_;  // declared after the file: flushed before the file goes
+  FailurePoint close_point_;
 };
 
 // Reads `length` bytes at `offset`, the part past the end of the file given as NUL bytes.

@@ -25,15 +25,25 @@ class ReadableFile {
 // An open file written sequentially from where it was opened, or at a byte position.
 class WritableFile {
  public:
+  // A file dropped without Close() (a run being stopped) is closed quietly, keeping what
+  // reached it, except that a kReplace file is removed: the named file never shows it.
   virtual ~WritableFile() = default;
   virtual void Write(std::string_view bytes, FailurePoint point) = 0;
   virtual void WriteAt(uint64_t offset, std::string_view bytes, FailurePoint point) = 0;
+  // A failed close may have lost written bytes, so it is a failed write. A kReplace file is
+  // put in place of the named file here, complete.
+  virtual void Close(FailurePoint point) = 0;
 };
 
+// How a file is opened for writing. A file is always written as a regular file of its own:
+// a link, FIFO or other entry that is no regular file standing at its name (or at a name that
+// matches it in another letter case) is replaced, never written through.
 enum class WriteMode {
   kCreate,     // created empty, an existing file replaced
   kAppend,     // created when missing, written at its end
   kOverwrite,  // created when missing, written from its first byte without shortening it
+  kReplace,    // written under a temporary name in its folder and put in place of the named
+               // file by Close(), so that no reader ever sees it cut short
 };
 
 // Every file operation of the program, on the board's DOS-style paths. Failures are raised as
@@ -49,8 +59,8 @@ class FileSystem {
                                                        FailurePoint point) = 0;
   // Removing a file that does not exist is no failure.
   virtual void RemoveIfExists(std::string_view path, FailurePoint point) = 0;
-  // Removes every regular file of `folder` named DERIR*.HTM, letter case ignored; a missing
-  // folder has nothing to remove.
+  // Removes every regular file of `folder` named DERIR*.HTM, letter case ignored, and a
+  // kReplace file left there by a run that was killed; a missing folder has nothing to remove.
   virtual void RemovePages(std::string_view folder, FailurePoint point) = 0;
 };
 

@@ -68,8 +68,10 @@ class MemoryFileSystem : public FileSystem {
     return std::make_unique<MemoryReadableFile>(found->second);
   }
 
+  // A kReplace file shows under its name only once it is closed.
   std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,
                                                FailurePoint) override {
+    if (mode == WriteMode::kReplace) return std::make_unique<MemoryWritableFile>(*this, path);
     std::string& bytes = Entry(path);
     if (mode == WriteMode::kCreate) bytes.clear();
     return std::make_unique<MemoryWritableFile>(bytes,
@@ -92,10 +94,13 @@ class MemoryFileSystem : public FileSystem {
   }
 
  private:
-  // Writes into the byte string of a file of the system, sequentially or at a position.
+  // Writes into the byte string of a file of the system, sequentially or at a position; a
+  // replacing file writes bytes of its own and puts them under its name when it closes.
   class MemoryWritableFile : public WritableFile {
    public:
     MemoryWritableFile(std::string& bytes, size_t position) : bytes_(bytes), position_(position) {}
+    MemoryWritableFile(MemoryFileSystem& fs, std::string_view path)
+        : bytes_(staged_), position_(0), replacing_(&fs), path_(path) {}
     void Write(std::string_view bytes, FailurePoint point) override {
       WriteAt(position_, bytes, point);
       position_ += bytes.size();
@@ -104,10 +109,16 @@ class MemoryFileSystem : public FileSystem {
       if (bytes_.size() < offset + bytes.size()) bytes_.resize(offset + bytes.size(), '\0');
       bytes_.replace(offset, bytes.size(), bytes);
     }
+    void Close(FailurePoint) override {
+      if (replacing_ != nullptr) replacing_->Entry(path_) = std::move(staged_);
+    }
 
    private:
+    std::string staged_;
     std::string& bytes_;
     size_t position_;
+    MemoryFileSystem* replacing_ = nullptr;
+    std::string path_;
   };
 
   static std::string Key(std::string_view path) { return UpperCase(path); }

@@ -60,8 +60,9 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
 void WriteIndexPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name) {
   TextFileReader contents(fs, kContentsFile, FailurePoint::kOpenContentsForIndex,
                           FailurePoint::kReadContentsForIndex);
-  TextFileWriter page(fs, settings.HtmlDir + std::string(kIndexPageName), WriteMode::kCreate,
-                      FailurePoint::kCreateIndexPage, FailurePoint::kWriteIndexPage);
+  TextFileWriter page(fs, settings.HtmlDir + std::string(kIndexPageName), WriteMode::kReplace,
+                      FailurePoint::kCreateIndexPage, FailurePoint::kWriteIndexPage,
+                      FailurePoint::kCloseIndexPage);
   WriteIndexPage(contents.lines(), page.lines(), bbs_name, settings.WebBase);
   page.Close();
 }

@@ -60,8 +60,8 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
       !settings.MembersAll && InMembersListFile(context.fs, settings.MembersFile, entry.Path);
   const bool members_only = !settings.MembersAll && !in_members_list;
 
-  TextFileWriter page(context.fs, page_name, WriteMode::kCreate, FailurePoint::kCreatePage,
-                      FailurePoint::kWritePage);
+  TextFileWriter page(context.fs, page_name, WriteMode::kReplace, FailurePoint::kCreatePage,
+                      FailurePoint::kWritePage, FailurePoint::kClosePage);
   WritePageHeader(page.lines(), context.BBSName, entry.Description, members_only);
   FormatNextLine(text, page.lines(), context.formatter, in_members_list);
   while (!text.AtEndOfText())

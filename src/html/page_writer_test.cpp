@@ -172,17 +172,15 @@ TEST_F(ConvertDirectoryTest, AMissingMembersListIsAFailureOfTheRun) {
   }
 }
 
-TEST_F(ConvertDirectoryTest, ABoardNameOf78CharactersLeavesThePageWithLinesOneToSix) {
+// The page given up after its first six lines never shows under its name.
+TEST_F(ConvertDirectoryTest, ABoardNameOf78CharactersLeavesNoPage) {
   try {
     Convert(5, std::string(78, 'N'));
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), kInvalidArgument);
   }
-  EXPECT_EQ(fs_.Bytes("c:\\web\\DERIR5.HTM"),
-            "<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body bgcolor=\"#FFFF00\">\r\n"
-            "<pre><strong>" +
-                std::string(78, '=') + "\r\n");
+  EXPECT_FALSE(fs_.Exists("c:\\web\\DERIR5.HTM"));
   EXPECT_EQ(contents_.bytes(),
             "UTILITIES" + std::string(60, ' ') + "5" + std::string(9, ' ') + "MAIN BOARD\r\n");
 }

@@ -10,4 +10,10 @@ void SideFileOnDisk::Overwrite(std::string_view piece) {
   file_->WriteAt(0, piece, FailurePoint::kWriteSideFile);
 }
 
+void SideFileOnDisk::Close() {
+  if (!file_) return;
+  file_->Close(FailurePoint::kCloseSideFile);
+  file_.reset();
+}
+
 }  // namespace listora

@@ -22,6 +22,8 @@ class SideFileOnDisk : public SideFile {
  public:
   explicit SideFileOnDisk(FileSystem& fs) : fs_(fs) {}
   void Overwrite(std::string_view piece) override;
+  // Closes the file when it was written, reporting a failed close.
+  void Close();
 
  private:
   FileSystem& fs_;

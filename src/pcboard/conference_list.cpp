@@ -12,7 +12,7 @@ ConferenceList::ConferenceList(FileSystem& fs, std::string_view cnames, bool mai
       additions_(
           fs.OpenForReading(std::string(cnames) + ".add", FailurePoint::kOpenConferenceAdditions)),
       list_(fs, kDirectoryListFile, WriteMode::kCreate, FailurePoint::kCreateConferenceList,
-            FailurePoint::kWriteConferenceLine),
+            FailurePoint::kWriteConferenceLine, FailurePoint::kCloseConferenceList),
       records_(*names_, *additions_) {
   if (main_board) {
     const std::string name = records_.FullConferenceName(0);

@@ -65,7 +65,8 @@ void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferen
     }
   }
   TextFileWriter list(fs, kDirectoryListFile, WriteMode::kCreate,
-                      FailurePoint::kCreateDirectoryList, FailurePoint::kWriteDirectoryLine);
+                      FailurePoint::kCreateDirectoryList, FailurePoint::kWriteDirectoryLine,
+                      FailurePoint::kCloseDirectoryList);
   WriteDirectoryList(table, list.lines());
   list.Close();
 }

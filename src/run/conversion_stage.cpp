@@ -39,7 +39,7 @@ void RunConversionStage(FileSystem& fs, Console& console, RunState& state, Debug
                     FailurePoint::kRemoveOldIndexPage);
 
   TextFileWriter contents(fs, kContentsFile, WriteMode::kCreate, FailurePoint::kCreateContents,
-                          FailurePoint::kWriteContentsLine);
+                          FailurePoint::kWriteContentsLine, FailurePoint::kCloseContents);
   TextFileReader directories(fs, kDirectoryListFile, FailurePoint::kOpenDirectoryListForConversion,
                              FailurePoint::kReadDirectoryListLine);
   IndexFileLocator locator(fs, settings.IndexFile, state.index);
@@ -54,6 +54,7 @@ void RunConversionStage(FileSystem& fs, Console& console, RunState& state, Debug
     if (Skipped(fs, settings, entry.Path)) continue;
     ConvertDirectory(context, entry, state.PageNumber);
   }
+  side_file.Close();
   contents.Close();
 }
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "host/dos_file_system.h"
 #include "host/failure.h"
-#include "host/posix_file_system.h"
+#include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 #include "run/error_trap.h"
 #include "text/byte_stream.h"
@@ -131,7 +132,7 @@ void WriteBoard(const TempFolder& folder, Links links) {
 
 // ---- Fault injection ----
 
-enum class OperationKind { kOpenForReading, kOpenForWriting, kRead, kWrite, kRemove };
+enum class OperationKind { kOpenForReading, kOpenForWriting, kRead, kWrite, kClose, kRemove };
 
 // One file operation of a run: what it did on which path (as the program names it,
 // upper-cased), the how-manyth opening for reading of that path it is or belongs to, and the
@@ -144,8 +145,8 @@ struct Operation {
 
   bool operator==(const Operation&) const = default;
   std::string Describe() const {
-    static const char* const kNames[] = {"open for reading", "open for writing", "read", "write",
-                                         "remove"};
+    static const char* const kNames[] = {
+        "open for reading", "open for writing", "read", "write", "close", "remove"};
     return std::string(kNames[static_cast<int>(kind)]) + " " + path + " (opening " +
            std::to_string(opening) + ", use " + std::to_string(use) + ")";
   }
@@ -226,6 +227,10 @@ class FaultyWritableFile : public WritableFile {
     fs_.Happen({OperationKind::kWrite, path_, 0, ++uses_}, point);
     inner_->WriteAt(offset, bytes, point);
   }
+  void Close(FailurePoint point) override {
+    fs_.Happen({OperationKind::kClose, path_, 0, ++uses_}, point);
+    inner_->Close(point);
+  }
 
  private:
   FaultyFileSystem& fs_;
@@ -301,7 +306,8 @@ RunResult RunOnFreshBoard(Links links, std::set<OperationKind> kinds, int fail_a
   TempFolder folder;
   WriteBoard(folder, links);
   const WorkingFolder inside(folder.path());
-  PosixFileSystem host;
+  PosixHostFiles host_files;
+  DosFileSystem host(host_files);
   FaultyFileSystem fs(host, std::move(kinds), fail_at, error);
   MemorySink sink;
   Console console(sink, false);
@@ -342,16 +348,17 @@ void ExpectOutcome(const RunResult& run, const Expected& expected) {
             "Notify " + std::string(SupportAddress()) + " of this problem.\n");
 }
 
-const std::set<OperationKind> kEveryKind = {OperationKind::kOpenForReading,
-                                            OperationKind::kOpenForWriting, OperationKind::kRead,
-                                            OperationKind::kWrite, OperationKind::kRemove};
+const std::set<OperationKind> kEveryKind = {
+    OperationKind::kOpenForReading, OperationKind::kOpenForWriting, OperationKind::kRead,
+    OperationKind::kWrite,          OperationKind::kClose,          OperationKind::kRemove};
 
 TEST(DriverTest, ACleanRunWritesThePagesAndRemovesItsWorkFiles) {
   for (const Links links : {Links::kFtpForMembers, Links::kUrlForAll}) {
     TempFolder folder;
     WriteBoard(folder, links);
     const WorkingFolder inside(folder.path());
-    PosixFileSystem fs;
+    PosixHostFiles host;
+    DosFileSystem fs(host);
     MemorySink sink;
     Console console(sink, false);
     EXPECT_EQ(RunListora(fs, console), kFinished);
@@ -379,7 +386,8 @@ TEST(DriverTest, ABadDriveMapLineStopsTheRunWithItsLineNumber) {
   WriteBoard(folder, Links::kUrlForAll);
   folder.Put("listora.drv", "# the board\nC: " + folder.HostPath("c") + "\nD:/srv\n");
   const WorkingFolder inside(folder.path());
-  PosixFileSystem fs;
+  PosixHostFiles host;
+  DosFileSystem fs(host);
   MemorySink sink;
   Console console(sink, false);
   EXPECT_EQ(RunListora(fs, console), kStopped);

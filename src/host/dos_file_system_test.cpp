@@ -1,4 +1,4 @@
-#include "host/posix_file_system.h"
+#include "host/dos_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,6 +13,8 @@
 #include "host/error_number.h"
 #include "host/failure.h"
 #include "host/file_streams.h"
+#include "host/memory_host_files.h"
+#include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 
 namespace listora {
@@ -41,27 +43,32 @@ std::string ReadWhole(FileSystem& fs, std::string_view path) {
 }
 
 void WriteWhole(FileSystem& fs, std::string_view path, WriteMode mode, std::string_view bytes) {
-  fs.OpenForWriting(path, mode, kPoint)->Write(bytes, kPoint);
+  const auto file = fs.OpenForWriting(path, mode, kPoint);
+  file->Write(bytes, kPoint);
+  file->Close(kPoint);
+}
+
+// Drive C: as `folder`.
+DriveMap MapOf(const std::string& folder) {
+  DriveMap map;
+  map.Set('C', folder);
+  return map;
 }
 
 // Drive C: is a temporary folder holding a small board.
-class PosixFileSystemTest : public testing::Test {
+class DiskFileSystemTest : public testing::Test {
  protected:
-  PosixFileSystemTest() : fs_(MapOf(root_.path())) {
+  DiskFileSystemTest() : fs_(host_, MapOf(root_.path())) {
     root_.Put("PCB/PCBOARD.DAT", "0123456789");
     root_.MakeFolder("WEB");
   }
-  static DriveMap MapOf(const std::string& folder) {
-    DriveMap map;
-    map.Set('C', folder);
-    return map;
-  }
 
   TempFolder root_;
-  PosixFileSystem fs_;
+  PosixHostFiles host_;
+  DosFileSystem fs_;
 };
 
-TEST_F(PosixFileSystemTest, HostFailuresBecomeErrorNumbers) {
+TEST_F(DiskFileSystemTest, HostFailuresBecomeErrorNumbers) {
   root_.MakeFolder("PCB/FOLDER.DAT");
   ASSERT_EQ(mkfifo(root_.HostPath("PCB/PIPE").c_str(), 0666), 0);
   const struct {
@@ -85,24 +92,16 @@ TEST_F(PosixFileSystemTest, HostFailuresBecomeErrorNumbers) {
       {"write a too long name",
        [&] { fs_.OpenForWriting("C:\\WEB\\" + std::string(300, 'A'), WriteMode::kCreate, kPoint); },
        64},
-      {"disk full", [&] { WriteWhole(fs_, "\\dev\\full", WriteMode::kAppend, "x"); }, 61},
-      {"disk full at a position",
-       [&] {
-         fs_.OpenForWriting("\\dev\\full", WriteMode::kOverwrite, kPoint)->WriteAt(0, "x", kPoint);
-       },
-       61},
       {"open a FIFO", [&] { fs_.OpenForReading("C:\\PCB\\PIPE", kPoint); }, 75},
       // A device is no text to read: /dev/zero would never end.
       {"read a device", [&] { fs_.OpenForReading("\\dev\\zero", kPoint); }, 75},
-      {"create over a FIFO",
-       [&] { fs_.OpenForWriting("C:\\PCB\\PIPE", WriteMode::kCreate, kPoint); }, 75},
       // A folder is no file to remove: nothing is removed and nothing fails.
       {"remove a folder", [&] { fs_.RemoveIfExists("C:\\PCB\\FOLDER.DAT", kPoint); }, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.operation), c.error) << c.what;
 }
 
-TEST_F(PosixFileSystemTest, NoFurtherFileCanBeOpenedIsError67) {
+TEST_F(DiskFileSystemTest, NoFurtherFileCanBeOpenedIsError67) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
   GTEST_SKIP() << "the sanitizers' runtime itself needs free file descriptors";
 #endif
@@ -133,12 +132,12 @@ TEST(ErrorNumberForErrnoTest, MapsHostConditions) {
   for (const auto& c : cases) EXPECT_EQ(ErrorNumberForErrno(c.err), c.error) << c.err;
 }
 
-TEST_F(PosixFileSystemTest, OpeningForReadingNeverCreatesAFile) {
+TEST_F(DiskFileSystemTest, OpeningForReadingNeverCreatesAFile) {
   EXPECT_EQ(ErrorOf([&] { fs_.OpenForReading("C:\\PCB\\CNAMES.ADD", kPoint); }), 53);
   EXPECT_FALSE(root_.Exists("PCB/CNAMES.ADD"));
 }
 
-TEST_F(PosixFileSystemTest, ReadsByPositionPaddingPastTheEndWithNuls) {
+TEST_F(DiskFileSystemTest, ReadsByPositionPaddingPastTheEndWithNuls) {
   const auto file = fs_.OpenForReading("c:\\pcb\\pcboard.dat", kPoint);
   EXPECT_EQ(file->Length(kPoint), 10u);
   EXPECT_EQ(ReadPadded(*file, 2, 3, kPoint), "234");
@@ -153,13 +152,17 @@ TEST_F(PosixFileSystemTest, ReadsByPositionPaddingPastTheEndWithNuls) {
   }
 }
 
-TEST_F(PosixFileSystemTest, WriteModesCreateAppendAndOverwrite) {
+TEST_F(DiskFileSystemTest, WriteModesCreateAppendAndOverwrite) {
   WriteWhole(fs_, "C:\\WEB\\A.TXT", WriteMode::kCreate, "abcdef");
   WriteWhole(fs_, "C:\\WEB\\A.TXT", WriteMode::kAppend, "gh");
   EXPECT_EQ(root_.Get("WEB/A.TXT"), "abcdefgh");
   WriteWhole(fs_, "C:\\WEB\\A.TXT", WriteMode::kOverwrite, "XY");
   EXPECT_EQ(root_.Get("WEB/A.TXT"), "XYcdefgh");
-  fs_.OpenForWriting("C:\\WEB\\A.TXT", WriteMode::kOverwrite, kPoint)->WriteAt(3, "Z", kPoint);
+  {
+    const auto file = fs_.OpenForWriting("C:\\WEB\\A.TXT", WriteMode::kOverwrite, kPoint);
+    file->WriteAt(3, "Z", kPoint);
+    file->Close(kPoint);
+  }
   EXPECT_EQ(root_.Get("WEB/A.TXT"), "XYcZefgh");
   WriteWhole(fs_, "C:\\WEB\\A.TXT", WriteMode::kCreate, "new");
   EXPECT_EQ(root_.Get("WEB/A.TXT"), "new");
@@ -170,7 +173,7 @@ TEST_F(PosixFileSystemTest, WriteModesCreateAppendAndOverwrite) {
   EXPECT_EQ(root_.Get("WEB/C.TXT"), "made");
 }
 
-TEST_F(PosixFileSystemTest, CreatedFilesKeepTheirNameOrReplaceAVariant) {
+TEST_F(DiskFileSystemTest, CreatedFilesKeepTheirNameOrReplaceAVariant) {
   WriteWhole(fs_, "C:\\web\\Page.Htm", WriteMode::kCreate, "first");
   EXPECT_EQ(root_.Get("WEB/Page.Htm"), "first");
   EXPECT_EQ(ReadWhole(fs_, "C:\\WEB\\PAGE.HTM"), "first");
@@ -179,7 +182,7 @@ TEST_F(PosixFileSystemTest, CreatedFilesKeepTheirNameOrReplaceAVariant) {
   EXPECT_FALSE(root_.Exists("WEB/PAGE.HTM"));
 }
 
-TEST_F(PosixFileSystemTest, AFileCreatedAfterAMissedLookupIsFoundInAnyCase) {
+TEST_F(DiskFileSystemTest, AFileCreatedAfterAMissedLookupIsFoundInAnyCase) {
   EXPECT_EQ(ErrorOf([&] { fs_.OpenForReading("C:\\WEB\\dovora.htm", kPoint); }), 53);
   WriteWhole(fs_, "C:\\WEB\\DOVORA.HTM", WriteMode::kCreate, "index");
   EXPECT_EQ(ReadWhole(fs_, "C:\\WEB\\dovora.htm"), "index");
@@ -187,14 +190,14 @@ TEST_F(PosixFileSystemTest, AFileCreatedAfterAMissedLookupIsFoundInAnyCase) {
 
 // The same with the drive's folder written with a final "/" in the drive map, and with the
 // file at the top of the drive.
-TEST_F(PosixFileSystemTest, AFileCreatedAfterAMissedLookupIsFoundWithASlashEndedDriveFolder) {
-  PosixFileSystem fs(MapOf(root_.path() + "/"));
+TEST_F(DiskFileSystemTest, AFileCreatedAfterAMissedLookupIsFoundWithASlashEndedDriveFolder) {
+  DosFileSystem fs(host_, MapOf(root_.path() + "/"));
   EXPECT_EQ(ErrorOf([&] { fs.OpenForReading("C:\\dovora.htm", kPoint); }), 53);
   WriteWhole(fs, "C:\\DOVORA.HTM", WriteMode::kCreate, "index");
   EXPECT_EQ(ErrorOf([&] { ReadWhole(fs, "C:\\dovora.htm"); }), 0);
 }
 
-TEST_F(PosixFileSystemTest, RemoveIfExistsRemovesAnyCaseAndIgnoresWhatIsMissing) {
+TEST_F(DiskFileSystemTest, RemoveIfExistsRemovesAnyCaseAndIgnoresWhatIsMissing) {
   root_.Put("WEB/old.Txt", "x");
   fs_.RemoveIfExists("C:\\WEB\\OLD.TXT", kPoint);
   EXPECT_FALSE(root_.Exists("WEB/old.Txt"));
@@ -211,7 +214,7 @@ TEST_F(PosixFileSystemTest, RemoveIfExistsRemovesAnyCaseAndIgnoresWhatIsMissing)
 
 // A link to nothing is removed too, so that the file made next under that name is not
 // written wherever the link points.
-TEST_F(PosixFileSystemTest, RemoveIfExistsTakesALinkToNothing) {
+TEST_F(DiskFileSystemTest, RemoveIfExistsTakesALinkToNothing) {
   const std::string outside = root_.HostPath("outside.htm");
   ASSERT_EQ(symlink(outside.c_str(), root_.HostPath("WEB/dovora.htm").c_str()), 0);
   fs_.RemoveIfExists("C:\\WEB\\dovora.htm", kPoint);
@@ -222,7 +225,7 @@ TEST_F(PosixFileSystemTest, RemoveIfExistsTakesALinkToNothing) {
   EXPECT_TRUE(S_ISREG(info.st_mode));
 }
 
-TEST_F(PosixFileSystemTest, RemovePagesTakesRegularDerirHtmFilesOnly) {
+TEST_F(DiskFileSystemTest, RemovePagesTakesRegularDerirHtmFilesOnly) {
   const std::vector<std::string> pages = {"DERIR1.HTM", "derir22.htm", "DeRiR7.hTm", "DERIR.HTM"};
   const std::vector<std::string> others = {"DERIR1.HTML", "XDERIR1.HTM", "DERIR1.HTM.BAK",
                                            "dovora.htm",  "DERI1.HTM",   "DERIR1.TXT"};
@@ -241,6 +244,178 @@ TEST_F(PosixFileSystemTest, RemovePagesTakesRegularDerirHtmFilesOnly) {
   // A page removed and made again is found by its new name in any case.
   WriteWhole(fs_, "C:\\WEB\\DERIR1.HTM", WriteMode::kCreate, "new page");
   EXPECT_EQ(ReadWhole(fs_, "C:\\WEB\\derir1.htm"), "new page");
+}
+
+// ---- On host files in memory ----
+
+// Drive C: is the folder /c in memory, with an HTML folder; /outside holds what links point to.
+class MemoryDosFileSystemTest : public testing::Test {
+ protected:
+  MemoryDosFileSystemTest() { Reset(); }
+
+  void Reset() {
+    host_ = std::make_unique<MemoryHostFiles>("/work");
+    host_->AddFolder("/c/web");
+    host_->AddFile("/outside/target", "precious");
+    fs_ = std::make_unique<DosFileSystem>(*host_, MapOf("/c"));
+  }
+
+  std::unique_ptr<MemoryHostFiles> host_;
+  std::unique_ptr<DosFileSystem> fs_;
+};
+
+// Whatever stands at the name of a file being written, if it is no regular file, is replaced
+// by a regular file of its own: what a link points to is never written.
+TEST_F(MemoryDosFileSystemTest, EveryWriteModeReplacesWhatIsNoRegularFile) {
+  const struct {
+    std::string what;
+    std::string name;  // of the entry in /c/web
+    std::function<void(MemoryHostFiles&, const std::string&)> put;
+  } entries[] = {
+      {"link to a file", "page.htm",
+       [](MemoryHostFiles& h, const std::string& p) { h.AddLink(p, "/outside/target"); }},
+      {"link to nothing", "page.htm",
+       [](MemoryHostFiles& h, const std::string& p) { h.AddLink(p, "/outside/none"); }},
+      {"link to a folder", "page.htm",
+       [](MemoryHostFiles& h, const std::string& p) { h.AddLink(p, "/outside"); }},
+      {"relative link", "page.htm",
+       [](MemoryHostFiles& h, const std::string& p) { h.AddLink(p, "../../outside/target"); }},
+      {"FIFO", "page.htm", [](MemoryHostFiles& h, const std::string& p) { h.AddFifo(p); }},
+      {"link in another letter case", "PAGE.HTM",
+       [](MemoryHostFiles& h, const std::string& p) { h.AddLink(p, "/outside/target"); }},
+  };
+  const struct {
+    std::string what;
+    WriteMode mode;
+  } modes[] = {{"create", WriteMode::kCreate},
+               {"append", WriteMode::kAppend},
+               {"overwrite", WriteMode::kOverwrite},
+               {"replace", WriteMode::kReplace}};
+  for (const auto& entry : entries) {
+    for (const auto& mode : modes) {
+      SCOPED_TRACE(entry.what + ", " + mode.what);
+      Reset();
+      const std::string name = "/c/web/" + entry.name;
+      entry.put(*host_, name);
+      WriteWhole(*fs_, "C:\\WEB\\page.htm", mode.mode, "new");
+      EXPECT_EQ(host_->KindAt(name), HostEntryKind::kRegular);
+      EXPECT_EQ(host_->BytesAt(name), "new");
+      EXPECT_EQ(host_->BytesAt("/outside/target"), "precious");
+      EXPECT_EQ(host_->KindAt("/outside/none"), std::nullopt);
+      EXPECT_EQ(host_->KindAt("/outside"), HostEntryKind::kFolder);
+      EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
+      EXPECT_EQ(host_->OpenHandles(), 0u);
+    }
+  }
+}
+
+TEST_F(MemoryDosFileSystemTest, AFolderAtTheNameIsNoFileToWrite) {
+  host_->AddFolder("/c/web/page.htm");
+  for (const WriteMode mode :
+       {WriteMode::kCreate, WriteMode::kAppend, WriteMode::kOverwrite, WriteMode::kReplace}) {
+    EXPECT_EQ(ErrorOf([&] { fs_->OpenForWriting("C:\\WEB\\page.htm", mode, kPoint); }), 75);
+  }
+}
+
+// Folders on the way are followed, links or not, and so are files that are read.
+TEST_F(MemoryDosFileSystemTest, LinksAreFollowedForFoldersAndForReading) {
+  host_->AddLink("/c/site", "/c/web");
+  host_->AddLink("/c/web/old.htm", "/outside/target");
+  WriteWhole(*fs_, "C:\\SITE\\DOVORA.HTM", WriteMode::kReplace, "index");
+  EXPECT_EQ(host_->BytesAt("/c/web/DOVORA.HTM"), "index");
+  EXPECT_EQ(ReadWhole(*fs_, "C:\\SITE\\OLD.HTM"), "precious");
+}
+
+TEST_F(MemoryDosFileSystemTest, AReplacingFileShowsUnderItsNameOnlyOnceClosed) {
+  host_->AddFile("/c/web/dovora.htm", "old");
+  {
+    const auto file = fs_->OpenForWriting("C:\\WEB\\dovora.htm", WriteMode::kReplace, kPoint);
+    file->Write("new", kPoint);
+    EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "old");
+    EXPECT_EQ(host_->BytesAt("/c/web/listora.tmp"), "new");
+    file->Close(kPoint);
+  }
+  EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "new");
+  EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
+
+  // Given up unclosed, the file is removed and the named file stays as it was.
+  fs_->OpenForWriting("C:\\WEB\\dovora.htm", WriteMode::kReplace, kPoint)->Write("cut", kPoint);
+  EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "new");
+  EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
+  EXPECT_EQ(host_->OpenHandles(), 0u);
+}
+
+// Host files whose every close fails as on a full disk.
+class FailingCloseHostFiles : public MemoryHostFiles {
+ public:
+  using MemoryHostFiles::MemoryHostFiles;
+  int Close(HostHandle file) override {
+    MemoryHostFiles::Close(file);
+    return ENOSPC;
+  }
+};
+
+TEST(DosFileSystemCloseTest, AFailedCloseIsAFailedWrite) {
+  for (const WriteMode mode : {WriteMode::kCreate, WriteMode::kReplace}) {
+    FailingCloseHostFiles host("/work");
+    host.AddFolder("/web");
+    DosFileSystem fs(host);
+    const int error = ErrorOf([&] { WriteWhole(fs, "\\WEB\\PAGE.HTM", mode, "page"); });
+    EXPECT_EQ(error, 61);
+    // A page that may have lost bytes is never put in place.
+    if (mode == WriteMode::kReplace) {
+      EXPECT_EQ(host.KindAt("/web/PAGE.HTM"), std::nullopt);
+    }
+    EXPECT_EQ(host.KindAt("/web/listora.tmp"), std::nullopt);
+  }
+}
+
+// Host files that take at most `most` bytes per write, and fail with `error` once `most` is 0.
+class ShortWriteHostFiles : public MemoryHostFiles {
+ public:
+  ShortWriteHostFiles(size_t most, int error)
+      : MemoryHostFiles("/work"), most_(most), error_(error) {}
+  HostResult<size_t> Write(HostHandle file, std::string_view bytes) override {
+    if (most_ == 0 && error_ != 0) return {error_};
+    return MemoryHostFiles::Write(file, bytes.substr(0, most_));
+  }
+  HostResult<size_t> WriteAt(HostHandle file, uint64_t offset, std::string_view bytes) override {
+    if (most_ == 0 && error_ != 0) return {error_};
+    return MemoryHostFiles::WriteAt(file, offset, bytes.substr(0, most_));
+  }
+
+ private:
+  size_t most_;
+  int error_;
+};
+
+TEST(DosFileSystemWriteTest, ShortWritesGoOnUntilEveryByteIsWritten) {
+  ShortWriteHostFiles host(2, 0);
+  DosFileSystem fs(host);
+  WriteWhole(fs, "\\PAGE.HTM", WriteMode::kCreate, "abcdefg");
+  const auto file = fs.OpenForWriting("\\PAGE.HTM", WriteMode::kOverwrite, kPoint);
+  file->WriteAt(1, "XYZ", kPoint);
+  file->Close(kPoint);
+  EXPECT_EQ(host.BytesAt("/PAGE.HTM"), "aXYZefg");
+}
+
+TEST(DosFileSystemWriteTest, AWriteThatTakesNothingOrFailsFindsNoRoom) {
+  for (const int error : {0, ENOSPC, EDQUOT}) {
+    SCOPED_TRACE(error);
+    ShortWriteHostFiles host(0, error);
+    DosFileSystem fs(host);
+    EXPECT_EQ(ErrorOf([&] { WriteWhole(fs, "\\PAGE.HTM", WriteMode::kCreate, "x"); }), 61);
+  }
+}
+
+TEST_F(MemoryDosFileSystemTest, RemovingOldPagesRemovesATemporaryFileLeftByAKilledRun) {
+  host_->AddFile("/c/web/listora.tmp", "half a page");
+  host_->AddFile("/c/web/DERIR1.HTM", "old page");
+  host_->AddFile("/c/web/notes.txt", "keep");
+  fs_->RemovePages("C:\\WEB", kPoint);
+  EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
+  EXPECT_EQ(host_->KindAt("/c/web/DERIR1.HTM"), std::nullopt);
+  EXPECT_EQ(host_->BytesAt("/c/web/notes.txt"), "keep");
 }
 
 }  // namespace

@@ -1,0 +1,298 @@
+#include "host/host_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/memory_host_files.h"
+#include "host/posix_host_files.h"
+#include "host/temp_folder_test_support.h"
+
+namespace listora {
+namespace {
+
+using listora_test::TempFolder;
+using listora_test::WorkingFolder;
+
+std::string ErrnoName(int error) {
+  switch (error) {
+    case 0:
+      return "0";
+    case ENOENT:
+      return "ENOENT";
+    case ENOTDIR:
+      return "ENOTDIR";
+    case EISDIR:
+      return "EISDIR";
+    case ENXIO:
+      return "ENXIO";
+    case ELOOP:
+      return "ELOOP";
+    case EEXIST:
+      return "EEXIST";
+    case ENAMETOOLONG:
+      return "ENAMETOOLONG";
+    case EBADF:
+      return "EBADF";
+    case ENOTEMPTY:
+      return "ENOTEMPTY";
+    case EINVAL:
+      return "EINVAL";
+    default:
+      return "errno " + std::to_string(error);
+  }
+}
+
+std::string KindName(HostEntryKind kind) {
+  switch (kind) {
+    case HostEntryKind::kRegular:
+      return "regular";
+    case HostEntryKind::kFolder:
+      return "folder";
+    case HostEntryKind::kLink:
+      return "link";
+    case HostEntryKind::kOther:
+      return "other";
+  }
+  return "?";
+}
+
+std::string Outcome(const HostResult<HostEntryKind>& entry) {
+  return entry.error != 0 ? ErrnoName(entry.error) : KindName(entry.value);
+}
+
+// The whole of an open file, or the error of reading it.
+std::string ReadAll(HostFiles& host, HostHandle file) {
+  const HostResult<uint64_t> length = host.Length(file);
+  if (length.error != 0) return ErrnoName(length.error);
+  std::string bytes(length.value, '\0');
+  const HostResult<size_t> read = host.ReadAt(file, 0, bytes);
+  if (read.error != 0) return ErrnoName(read.error);
+  bytes.resize(read.value);
+  return bytes;
+}
+
+// Opening a file for reading: its bytes, or the error.
+std::string Read(HostFiles& host, const std::string& path) {
+  const HostResult<HostHandle> file = host.OpenForReading(path);
+  if (file.error != 0) return ErrnoName(file.error);
+  const std::string bytes = ReadAll(host, file.value);
+  host.Close(file.value);
+  return "read " + bytes;
+}
+
+// Opens `path` the given way and writes "de" at its position (or at 4 for kOverwrite).
+std::string WriteDe(HostFiles& host, const std::string& path, HostWriteWay way) {
+  const HostResult<HostHandle> file = host.OpenForWriting(path, way);
+  if (file.error != 0) return ErrnoName(file.error);
+  const HostResult<size_t> written = way == HostWriteWay::kOverwrite
+                                         ? host.WriteAt(file.value, 4, "de")
+                                         : host.Write(file.value, "de");
+  const int closed = host.Close(file.value);
+  return ErrnoName(written.error) + " " + std::to_string(written.value) + " " + ErrnoName(closed);
+}
+
+std::string Names(HostFiles& host, const std::string& path) {
+  HostResult<std::vector<std::string>> names = host.ListFolder(path);
+  if (names.error != 0) return ErrnoName(names.error);
+  std::sort(names.value.begin(), names.value.end());
+  std::string joined;
+  for (const std::string& name : names.value) joined += name + " ";
+  return joined;
+}
+
+// What stands at each name of the tree, files with their bytes, seen through `host`.
+std::string Snapshot(HostFiles& host) {
+  std::string snapshot;
+  for (const char* path :
+       {"d/f", "d/l", "d/n", "d/lf", "d/p", "d/loop", "d/sub", "d/sub/g", "d/new", "d/sub/inner"}) {
+    const HostResult<HostEntryKind> entry = host.Lstat(path);
+    snapshot += std::string(path) + ": " + Outcome(entry);
+    if (entry.error == 0 && entry.value == HostEntryKind::kRegular) {
+      snapshot += " " + Read(host, path);
+    }
+    snapshot += "\n";
+  }
+  return snapshot;
+}
+
+struct Case {
+  std::string what;
+  std::function<std::string(HostFiles&)> operation;
+  std::string outcome;
+};
+
+// The same tree on the disk and in memory: a folder d with a file, links to the file, to
+// nothing, to d itself and to themselves, a FIFO and a subfolder.
+struct Trees {
+  Trees() : inside(disk.path()) {
+    disk.Put("d/f", "abc");
+    disk.Put("d/sub/g", "g");
+    symlink("f", disk.HostPath("d/l").c_str());
+    symlink("nothing", disk.HostPath("d/n").c_str());
+    symlink(".", disk.HostPath("d/lf").c_str());
+    symlink("loop", disk.HostPath("d/loop").c_str());
+    mkfifo(disk.HostPath("d/p").c_str(), 0666);
+
+    memory.AddFile("d/f", "abc");
+    memory.AddFile("d/sub/g", "g");
+    memory.AddLink("d/l", "f");
+    memory.AddLink("d/n", "nothing");
+    memory.AddLink("d/lf", ".");
+    memory.AddLink("d/loop", "loop");
+    memory.AddFifo("d/p");
+  }
+
+  TempFolder disk;
+  WorkingFolder inside;
+  PosixHostFiles posix;
+  MemoryHostFiles memory{"/work"};
+};
+
+// Runs the operation on a fresh tree on the disk and in memory, and expects the same outcome
+// from both and the same tree afterwards.
+void Expect(const Case& c) {
+  SCOPED_TRACE(c.what);
+  Trees trees;
+  EXPECT_EQ(c.operation(trees.posix), c.outcome) << "on the disk";
+  EXPECT_EQ(c.operation(trees.memory), c.outcome) << "in memory";
+  EXPECT_EQ(Snapshot(trees.memory), Snapshot(trees.posix));
+}
+
+TEST(HostFilesTest, LooksUpEntriesAsLinuxDoes) {
+  const std::string too_long = "d/" + std::string(256, 'a');
+  const Case cases[] = {
+      {"stat follows a link", [](HostFiles& h) { return Outcome(h.Stat("d/l")); }, "regular"},
+      {"lstat does not", [](HostFiles& h) { return Outcome(h.Lstat("d/l")); }, "link"},
+      {"stat of a link to nothing", [](HostFiles& h) { return Outcome(h.Stat("d/n")); }, "ENOENT"},
+      {"lstat of a link to nothing", [](HostFiles& h) { return Outcome(h.Lstat("d/n")); }, "link"},
+      {"link to a folder", [](HostFiles& h) { return Outcome(h.Stat("d/lf")); }, "folder"},
+      {"FIFO", [](HostFiles& h) { return Outcome(h.Stat("d/p")); }, "other"},
+      {"link to itself", [](HostFiles& h) { return Outcome(h.Stat("d/loop")); }, "ELOOP"},
+      {"file as folder", [](HostFiles& h) { return Outcome(h.Stat("d/f/x")); }, "ENOTDIR"},
+      {"missing folder", [](HostFiles& h) { return Outcome(h.Stat("d/no/x")); }, "ENOENT"},
+      {"through a folder link", [](HostFiles& h) { return Outcome(h.Stat("d/lf/lf/f")); },
+       "regular"},
+      {"file with a final slash", [](HostFiles& h) { return Outcome(h.Stat("d/f/")); }, "ENOTDIR"},
+      {"dot and dot-dot", [](HostFiles& h) { return Outcome(h.Stat("./d/sub/../f")); }, "regular"},
+      {"name too long", [&](HostFiles& h) { return Outcome(h.Stat(too_long)); }, "ENAMETOOLONG"},
+      {"list a folder link", [](HostFiles& h) { return Names(h, "d/lf"); }, "f l lf loop n p sub "},
+      {"list a file", [](HostFiles& h) { return Names(h, "d/f"); }, "ENOTDIR"},
+      {"list a missing folder", [](HostFiles& h) { return Names(h, "d/no"); }, "ENOENT"},
+  };
+  for (const Case& c : cases) Expect(c);
+}
+
+TEST(HostFilesTest, OpensRegularFilesOnly) {
+  const Case cases[] = {
+      {"read through a link", [](HostFiles& h) { return Read(h, "d/l"); }, "read abc"},
+      {"read a link to nothing", [](HostFiles& h) { return Read(h, "d/n"); }, "ENOENT"},
+      {"read a folder", [](HostFiles& h) { return Read(h, "d/lf"); }, "EISDIR"},
+      {"read a FIFO", [](HostFiles& h) { return Read(h, "d/p"); }, "ENXIO"},
+      {"read a link to itself", [](HostFiles& h) { return Read(h, "d/loop"); }, "ELOOP"},
+      {"new file", [](HostFiles& h) { return WriteDe(h, "d/new", HostWriteWay::kNew); }, "0 2 0"},
+      {"new over a file", [](HostFiles& h) { return WriteDe(h, "d/f", HostWriteWay::kNew); },
+       "EEXIST"},
+      {"new over a link to nothing",
+       [](HostFiles& h) { return WriteDe(h, "d/n", HostWriteWay::kNew); }, "EEXIST"},
+      {"temporary over a link",
+       [](HostFiles& h) { return WriteDe(h, "d/l", HostWriteWay::kTemporary); }, "EEXIST"},
+      {"new in a missing folder",
+       [](HostFiles& h) { return WriteDe(h, "d/no/new", HostWriteWay::kNew); }, "ENOENT"},
+      {"new under a file", [](HostFiles& h) { return WriteDe(h, "d/f/new", HostWriteWay::kNew); },
+       "ENOTDIR"},
+      {"append", [](HostFiles& h) { return WriteDe(h, "d/f", HostWriteWay::kAppend); }, "0 2 0"},
+      {"append through a link",
+       [](HostFiles& h) { return WriteDe(h, "d/l", HostWriteWay::kAppend); }, "ELOOP"},
+      {"append to a link to nothing",
+       [](HostFiles& h) { return WriteDe(h, "d/n", HostWriteWay::kAppend); }, "ELOOP"},
+      {"append to a FIFO", [](HostFiles& h) { return WriteDe(h, "d/p", HostWriteWay::kAppend); },
+       "ENXIO"},
+      {"append to a folder",
+       [](HostFiles& h) { return WriteDe(h, "d/sub", HostWriteWay::kAppend); }, "EISDIR"},
+      {"append to a missing file",
+       [](HostFiles& h) { return WriteDe(h, "d/new", HostWriteWay::kAppend); }, "ENOENT"},
+      {"overwrite past the end",
+       [](HostFiles& h) { return WriteDe(h, "d/f", HostWriteWay::kOverwrite); }, "0 2 0"},
+      {"overwrite through a link to a folder",
+       [](HostFiles& h) { return WriteDe(h, "d/lf", HostWriteWay::kOverwrite); }, "ELOOP"},
+  };
+  for (const Case& c : cases) Expect(c);
+}
+
+TEST(HostFilesTest, HandlesServeTheirOwnUseOnly) {
+  const Case cases[] = {
+      {"write to a file open for reading",
+       [](HostFiles& h) {
+         const HostHandle file = h.OpenForReading("d/f").value;
+         const int error = h.Write(file, "x").error;
+         h.Close(file);
+         return ErrnoName(error);
+       },
+       "EBADF"},
+      {"read a file open for writing",
+       [](HostFiles& h) {
+         const HostHandle file = h.OpenForWriting("d/new", HostWriteWay::kNew).value;
+         char byte;
+         const int error = h.ReadAt(file, 0, std::span<char>(&byte, 1)).error;
+         h.Close(file);
+         return ErrnoName(error);
+       },
+       "EBADF"},
+      {"close twice",
+       [](HostFiles& h) {
+         const HostHandle file = h.OpenForReading("d/f").value;
+         h.Close(file);
+         return ErrnoName(h.Close(file));
+       },
+       "EBADF"},
+      {"read an unlinked file still open",
+       [](HostFiles& h) {
+         const HostHandle file = h.OpenForReading("d/f").value;
+         h.Unlink("d/f");
+         const std::string bytes = ReadAll(h, file);
+         h.Close(file);
+         return bytes;
+       },
+       "abc"},
+  };
+  for (const Case& c : cases) Expect(c);
+}
+
+TEST(HostFilesTest, UnlinksAndRenamesEntriesNotWhatTheyPointTo) {
+  const Case cases[] = {
+      {"unlink a link", [](HostFiles& h) { return ErrnoName(h.Unlink("d/l")); }, "0"},
+      {"unlink a link to a folder", [](HostFiles& h) { return ErrnoName(h.Unlink("d/lf")); }, "0"},
+      {"unlink a FIFO", [](HostFiles& h) { return ErrnoName(h.Unlink("d/p")); }, "0"},
+      {"unlink a folder", [](HostFiles& h) { return ErrnoName(h.Unlink("d/sub")); }, "EISDIR"},
+      {"unlink a missing file", [](HostFiles& h) { return ErrnoName(h.Unlink("d/new")); },
+       "ENOENT"},
+      {"rename over a link", [](HostFiles& h) { return ErrnoName(h.Rename("d/sub/g", "d/l")); },
+       "0"},
+      {"rename over a link to a folder",
+       [](HostFiles& h) { return ErrnoName(h.Rename("d/sub/g", "d/lf")); }, "0"},
+      {"rename over a FIFO", [](HostFiles& h) { return ErrnoName(h.Rename("d/sub/g", "d/p")); },
+       "0"},
+      {"rename over a folder", [](HostFiles& h) { return ErrnoName(h.Rename("d/f", "d/sub")); },
+       "EISDIR"},
+      {"rename a folder over a file",
+       [](HostFiles& h) { return ErrnoName(h.Rename("d/sub", "d/f")); }, "ENOTDIR"},
+      {"rename a folder into itself",
+       [](HostFiles& h) { return ErrnoName(h.Rename("d/sub", "d/sub/inner")); }, "EINVAL"},
+      {"rename a missing file", [](HostFiles& h) { return ErrnoName(h.Rename("d/no", "d/new")); },
+       "ENOENT"},
+      {"rename into a missing folder",
+       [](HostFiles& h) { return ErrnoName(h.Rename("d/f", "d/no/f")); }, "ENOENT"},
+      {"rename onto itself", [](HostFiles& h) { return ErrnoName(h.Rename("d/f", "d/f")); }, "0"},
+  };
+  for (const Case& c : cases) Expect(c);
+}
+
+}  // namespace
+}  // namespace listora

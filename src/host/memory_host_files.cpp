@@ -1,0 +1,275 @@
+#include "host/memory_host_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace listora {
+namespace {
+
+// Linux's limits: a name of 255 bytes, a path of 4095, 40 links followed in one lookup.
+constexpr size_t kMaxName = 255;
+constexpr size_t kMaxPath = 4095;
+constexpr int kMaxLinks = 40;
+
+std::vector<std::string_view> Components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (i > start) parts.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+bool IsDots(std::string_view name) { return name == "." || name == ".."; }
+
+}  // namespace
+
+MemoryHostFiles::MemoryHostFiles(std::string_view current_folder)
+    : root_(std::make_shared<Node>(Node{HostEntryKind::kFolder, {}, {}, {}})), current_(root_) {
+  AddFolder(current_folder);
+  current_ = Find(current_folder, true).value;
+}
+
+MemoryHostFiles::Place MemoryHostFiles::Locate(std::string_view path, const NodePtr& start,
+                                               int depth) const {
+  if (path.empty()) return {ENOENT};
+  if (path.size() > kMaxPath) return {ENAMETOOLONG};
+  NodePtr folder = path.front() == '/' ? root_ : start;
+  const std::vector<std::string_view> parts = Components(path);
+  if (parts.empty()) return {0, folder, "."};
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    HostResult<NodePtr> next = Step(folder, parts[i], true, depth);
+    if (next.error != 0) return {next.error};
+    if (next.value->kind != HostEntryKind::kFolder) return {ENOTDIR};
+    folder = std::move(next.value);
+  }
+  if (parts.back().size() > kMaxName) return {ENAMETOOLONG};
+  return {0, std::move(folder), std::string(parts.back())};
+}
+
+HostResult<MemoryHostFiles::NodePtr> MemoryHostFiles::Step(const NodePtr& folder,
+                                                           std::string_view name, bool follow,
+                                                           int depth) const {
+  if (name.size() > kMaxName) return {ENAMETOOLONG};
+  if (name == ".") return {0, folder};
+  if (name == "..") {
+    NodePtr parent = folder->parent.lock();
+    return {0, parent ? parent : folder};
+  }
+  const auto found = folder->entries.find(name);
+  if (found == folder->entries.end()) return {ENOENT};
+  const NodePtr& node = found->second;
+  if (node->kind != HostEntryKind::kLink || !follow) return {0, node};
+  if (depth + 1 > kMaxLinks) return {ELOOP};
+  return FindFrom(node->bytes, true, folder, depth + 1);
+}
+
+HostResult<MemoryHostFiles::NodePtr> MemoryHostFiles::Find(std::string_view path,
+                                                           bool follow_last) const {
+  return FindFrom(path, follow_last, current_, 0);
+}
+
+HostResult<MemoryHostFiles::NodePtr> MemoryHostFiles::FindFrom(std::string_view path,
+                                                               bool follow_last,
+                                                               const NodePtr& start,
+                                                               int depth) const {
+  const Place place = Locate(path, start, depth);
+  if (place.error != 0) return {place.error};
+  // "name/" names a folder: a link there is followed, and anything else is no folder.
+  const bool folder_only = path.back() == '/';
+  HostResult<NodePtr> node = Step(place.folder, place.name, follow_last || folder_only, depth);
+  if (node.error == 0 && folder_only && node.value->kind != HostEntryKind::kFolder) {
+    return {ENOTDIR};
+  }
+  return node;
+}
+
+void MemoryHostFiles::Put(std::string_view path, Node node) {
+  NodePtr folder = path.starts_with('/') ? root_ : current_;
+  const std::vector<std::string_view> parts = Components(path);
+  if (parts.empty()) return;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    HostResult<NodePtr> next = Step(folder, parts[i], true, 0);
+    if (next.error != 0 || next.value->kind != HostEntryKind::kFolder) {
+      next.value = std::make_shared<Node>(Node{HostEntryKind::kFolder, {}, {}, folder});
+      folder->entries.insert_or_assign(std::string(parts[i]), next.value);
+    }
+    folder = std::move(next.value);
+  }
+  if (node.kind == HostEntryKind::kFolder) node.parent = folder;
+  folder->entries.insert_or_assign(std::string(parts.back()),
+                                   std::make_shared<Node>(std::move(node)));
+}
+
+void MemoryHostFiles::AddFolder(std::string_view path) {
+  const HostResult<NodePtr> found = Find(path, true);
+  if (found.error == 0 && found.value->kind == HostEntryKind::kFolder) return;
+  Put(path, Node{HostEntryKind::kFolder, {}, {}, {}});
+}
+
+void MemoryHostFiles::AddFile(std::string_view path, std::string bytes) {
+  Put(path, Node{HostEntryKind::kRegular, std::move(bytes), {}, {}});
+}
+
+void MemoryHostFiles::AddLink(std::string_view path, std::string target) {
+  Put(path, Node{HostEntryKind::kLink, std::move(target), {}, {}});
+}
+
+void MemoryHostFiles::AddFifo(std::string_view path) {
+  Put(path, Node{HostEntryKind::kOther, {}, {}, {}});
+}
+
+std::optional<HostEntryKind> MemoryHostFiles::KindAt(std::string_view path) const {
+  const HostResult<NodePtr> found = Find(path, false);
+  if (found.error != 0) return std::nullopt;
+  return found.value->kind;
+}
+
+std::optional<std::string> MemoryHostFiles::BytesAt(std::string_view path) const {
+  const HostResult<NodePtr> found = Find(path, true);
+  if (found.error != 0 || found.value->kind != HostEntryKind::kRegular) return std::nullopt;
+  return found.value->bytes;
+}
+
+HostResult<HostEntryKind> MemoryHostFiles::Stat(const std::string& path) {
+  const HostResult<NodePtr> found = Find(path, true);
+  if (found.error != 0) return {found.error};
+  return {0, found.value->kind};
+}
+
+HostResult<HostEntryKind> MemoryHostFiles::Lstat(const std::string& path) {
+  const HostResult<NodePtr> found = Find(path, false);
+  if (found.error != 0) return {found.error};
+  return {0, found.value->kind};
+}
+
+HostResult<std::vector<std::string>> MemoryHostFiles::ListFolder(const std::string& path) {
+  const HostResult<NodePtr> found = Find(path, true);
+  if (found.error != 0) return {found.error};
+  if (found.value->kind != HostEntryKind::kFolder) return {ENOTDIR};
+  HostResult<std::vector<std::string>> names;
+  for (const auto& entry : found.value->entries) names.value.push_back(entry.first);
+  return names;
+}
+
+HostResult<HostHandle> MemoryHostFiles::Open(NodePtr node, bool writes, bool appends) {
+  const HostHandle handle = next_handle_++;
+  handles_.emplace(handle, OpenFile{std::move(node), writes, appends});
+  return {0, handle};
+}
+
+HostResult<HostHandle> MemoryHostFiles::OpenForReading(const std::string& path) {
+  HostResult<NodePtr> found = Find(path, true);
+  if (found.error != 0) return {found.error};
+  if (found.value->kind == HostEntryKind::kFolder) return {EISDIR};
+  if (found.value->kind != HostEntryKind::kRegular) return {ENXIO};
+  return Open(std::move(found.value), false, false);
+}
+
+HostResult<HostHandle> MemoryHostFiles::OpenForWriting(const std::string& path, HostWriteWay way) {
+  const Place place = Locate(path, current_, 0);
+  if (place.error != 0) return {place.error};
+  HostResult<NodePtr> found = Step(place.folder, place.name, false, 0);
+  if (way == HostWriteWay::kNew || way == HostWriteWay::kTemporary) {
+    if (found.error != ENOENT) return {found.error == 0 ? EEXIST : found.error};
+    NodePtr made = std::make_shared<Node>(Node{HostEntryKind::kRegular, {}, {}, {}});
+    place.folder->entries.emplace(place.name, made);
+    return Open(std::move(made), true, false);
+  }
+  if (found.error != 0) return {found.error};
+  const HostEntryKind kind = found.value->kind;
+  if (kind == HostEntryKind::kLink) return {ELOOP};
+  if (kind == HostEntryKind::kFolder) return {EISDIR};
+  if (kind != HostEntryKind::kRegular) return {ENXIO};
+  return Open(std::move(found.value), true, way == HostWriteWay::kAppend);
+}
+
+MemoryHostFiles::OpenFile* MemoryHostFiles::Handle(HostHandle file, bool writing) {
+  const auto found = handles_.find(file);
+  if (found == handles_.end() || found->second.writes != writing) return nullptr;
+  return &found->second;
+}
+
+HostResult<size_t> MemoryHostFiles::ReadAt(HostHandle file, uint64_t offset, std::span<char> out) {
+  const OpenFile* open = Handle(file, false);
+  if (open == nullptr) return {EBADF};
+  const std::string& bytes = open->node->bytes;
+  if (offset >= bytes.size()) return {0, 0};
+  const size_t count = std::min<uint64_t>(out.size(), bytes.size() - offset);
+  std::memcpy(out.data(), bytes.data() + offset, count);
+  return {0, count};
+}
+
+HostResult<uint64_t> MemoryHostFiles::Length(HostHandle file) {
+  const auto found = handles_.find(file);
+  if (found == handles_.end()) return {EBADF};
+  return {0, found->second.node->bytes.size()};
+}
+
+HostResult<size_t> MemoryHostFiles::Write(HostHandle file, std::string_view bytes) {
+  OpenFile* open = Handle(file, true);
+  if (open == nullptr) return {EBADF};
+  if (open->appends) open->position = open->node->bytes.size();
+  const HostResult<size_t> written = WriteAt(file, open->position, bytes);
+  open->position += written.value;
+  return written;
+}
+
+HostResult<size_t> MemoryHostFiles::WriteAt(HostHandle file, uint64_t offset,
+                                            std::string_view bytes) {
+  OpenFile* open = Handle(file, true);
+  if (open == nullptr) return {EBADF};
+  std::string& contents = open->node->bytes;
+  if (contents.size() < offset + bytes.size()) contents.resize(offset + bytes.size(), '\0');
+  contents.replace(offset, bytes.size(), bytes);
+  return {0, bytes.size()};
+}
+
+int MemoryHostFiles::Close(HostHandle file) { return handles_.erase(file) == 1 ? 0 : EBADF; }
+
+int MemoryHostFiles::Unlink(const std::string& path) {
+  const Place place = Locate(path, current_, 0);
+  if (place.error != 0) return place.error;
+  if (IsDots(place.name)) return EISDIR;
+  const HostResult<NodePtr> found = Step(place.folder, place.name, false, 0);
+  if (found.error != 0) return found.error;
+  if (found.value->kind == HostEntryKind::kFolder) return EISDIR;
+  place.folder->entries.erase(place.name);
+  return 0;
+}
+
+int MemoryHostFiles::Rename(const std::string& from, const std::string& to) {
+  const Place source = Locate(from, current_, 0);
+  if (source.error != 0) return source.error;
+  const Place target = Locate(to, current_, 0);
+  if (target.error != 0) return target.error;
+  if (IsDots(source.name) || IsDots(target.name)) return EBUSY;
+  const HostResult<NodePtr> moving = Step(source.folder, source.name, false, 0);
+  if (moving.error != 0) return moving.error;
+  const HostResult<NodePtr> replaced = Step(target.folder, target.name, false, 0);
+  if (replaced.error == 0) {
+    if (replaced.value == moving.value) return 0;
+    const bool folder_moves = moving.value->kind == HostEntryKind::kFolder;
+    const bool folder_replaced = replaced.value->kind == HostEntryKind::kFolder;
+    if (folder_replaced && !folder_moves) return EISDIR;
+    if (folder_moves && !folder_replaced) return ENOTDIR;
+    if (folder_replaced && !replaced.value->entries.empty()) return ENOTEMPTY;
+  } else if (replaced.error != ENOENT) {
+    return replaced.error;
+  }
+  // A folder cannot go inside itself.
+  for (NodePtr folder = target.folder; folder; folder = folder->parent.lock()) {
+    if (folder == moving.value) return EINVAL;
+  }
+  NodePtr node = moving.value;
+  source.folder->entries.erase(source.name);
+  if (node->kind == HostEntryKind::kFolder) node->parent = target.folder;
+  target.folder->entries.insert_or_assign(target.name, std::move(node));
+  return 0;
+}
+
+}  // namespace listora

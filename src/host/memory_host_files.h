@@ -1,0 +1,91 @@
+#ifndef LISTORA_HOST_MEMORY_HOST_FILES_H_
+#define LISTORA_HOST_MEMORY_HOST_FILES_H_
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host_files.h"
+
+namespace listora {
+
+// Host files held in memory: folders, regular files, symbolic links and FIFOs, failing with
+// the errno Linux gives for each operation the program uses. It lets unit tests, fuzz targets
+// and fault sweeps run the host layer and whole runs without touching a disk; the program
+// itself never uses it.
+class MemoryHostFiles : public HostFiles {
+ public:
+  // An empty root folder; relative paths start at `current_folder`, which is made.
+  explicit MemoryHostFiles(std::string_view current_folder = "/");
+
+  // Building a tree: missing folders on the way are made, an entry of the name is replaced.
+  void AddFolder(std::string_view path);
+  void AddFile(std::string_view path, std::string bytes);
+  void AddLink(std::string_view path, std::string target);
+  void AddFifo(std::string_view path);
+
+  // The kind of the entry at `path` (a final link not followed), or nothing when missing.
+  std::optional<HostEntryKind> KindAt(std::string_view path) const;
+  // The bytes of the regular file at `path`, links followed, or nothing.
+  std::optional<std::string> BytesAt(std::string_view path) const;
+  // How many handles are open, so that a test can see every file closed.
+  size_t OpenHandles() const { return handles_.size(); }
+
+  HostResult<HostEntryKind> Stat(const std::string& path) override;
+  HostResult<HostEntryKind> Lstat(const std::string& path) override;
+  HostResult<std::vector<std::string>> ListFolder(const std::string& path) override;
+  HostResult<HostHandle> OpenForReading(const std::string& path) override;
+  HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override;
+  HostResult<size_t> ReadAt(HostHandle file, uint64_t offset, std::span<char> out) override;
+  HostResult<uint64_t> Length(HostHandle file) override;
+  HostResult<size_t> Write(HostHandle file, std::string_view bytes) override;
+  HostResult<size_t> WriteAt(HostHandle file, uint64_t offset, std::string_view bytes) override;
+  int Close(HostHandle file) override;
+  int Unlink(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+
+ private:
+  struct Node {
+    HostEntryKind kind;
+    std::string bytes;                                                  // a file's, a link's target
+    std::map<std::string, std::shared_ptr<Node>, std::less<>> entries;  // a folder's, by name
+    std::weak_ptr<Node> parent;                                         // a folder's
+  };
+  using NodePtr = std::shared_ptr<Node>;
+  // Where a path's last component goes: its folder and its name.
+  struct Place {
+    int error = 0;
+    NodePtr folder{};
+    std::string name{};
+  };
+  struct OpenFile {
+    NodePtr node;  // keeps an unlinked file's bytes while it is open
+    bool writes;
+    bool appends;
+    uint64_t position = 0;
+  };
+
+  // The folder and name of the last component of `path`, earlier components' links followed;
+  // a relative path starts at `start`. `depth` counts the links followed so far.
+  Place Locate(std::string_view path, const NodePtr& start, int depth) const;
+  HostResult<NodePtr> Step(const NodePtr& folder, std::string_view name, bool follow,
+                           int depth) const;
+  HostResult<NodePtr> Find(std::string_view path, bool follow_last) const;
+  HostResult<NodePtr> FindFrom(std::string_view path, bool follow_last, const NodePtr& start,
+                               int depth) const;
+  void Put(std::string_view path, Node node);
+  HostResult<HostHandle> Open(NodePtr node, bool writes, bool appends);
+  OpenFile* Handle(HostHandle file, bool writing);
+
+  NodePtr root_;
+  NodePtr current_;
+  std::map<HostHandle, OpenFile> handles_;
+  HostHandle next_handle_ = 3;
+};
+
+}  // namespace listora
+
+#endif  // LISTORA_HOST_MEMORY_HOST_FILES_H_

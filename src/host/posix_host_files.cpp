@@ -1,0 +1,142 @@
+#include "host/posix_host_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "host/stop_signals.h"
+
+namespace listora {
+namespace {
+
+HostEntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return HostEntryKind::kRegular;
+  if (S_ISDIR(mode)) return HostEntryKind::kFolder;
+  if (S_ISLNK(mode)) return HostEntryKind::kLink;
+  return HostEntryKind::kOther;
+}
+
+// Opens without blocking (a FIFO would wait for a writer or a reader), then keeps the
+// descriptor only for a regular file, blocking again.
+HostResult<HostHandle> OpenRegular(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return {errno};
+  struct stat info;
+  const int error = fstat(fd, &info) != 0    ? errno
+                    : S_ISDIR(info.st_mode)  ? EISDIR
+                    : !S_ISREG(info.st_mode) ? ENXIO
+                                             : 0;
+  if (error != 0) {
+    close(fd);
+    return {error};
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return {0, fd};
+}
+
+int FlagsFor(HostWriteWay way) {
+  if (way == HostWriteWay::kAppend) return O_WRONLY | O_APPEND | O_NOFOLLOW;
+  if (way == HostWriteWay::kOverwrite) return O_WRONLY | O_NOFOLLOW;
+  return O_WRONLY | O_CREAT | O_EXCL;
+}
+
+}  // namespace
+
+HostResult<HostEntryKind> PosixHostFiles::Stat(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return {errno};
+  return {0, KindOf(info.st_mode)};
+}
+
+HostResult<HostEntryKind> PosixHostFiles::Lstat(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return {errno};
+  return {0, KindOf(info.st_mode)};
+}
+
+HostResult<std::vector<std::string>> PosixHostFiles::ListFolder(const std::string& path) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
+  if (!dir) return {errno};
+  HostResult<std::vector<std::string>> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir.get());
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.value.emplace_back(name);
+  }
+  names.error = errno;
+  return names;
+}
+
+HostResult<HostHandle> PosixHostFiles::OpenForReading(const std::string& path) {
+  return OpenRegular(path, O_RDONLY);
+}
+
+HostResult<HostHandle> PosixHostFiles::OpenForWriting(const std::string& path, HostWriteWay way) {
+  // Marked before it exists, so that no moment is left in which a stop would miss it.
+  if (way == HostWriteWay::kTemporary) {
+    temporary_ = path;
+    RemoveOnStop(path);
+  }
+  const HostResult<HostHandle> file = OpenRegular(path, FlagsFor(way));
+  if (file.error != 0 && way == HostWriteWay::kTemporary) Gone(path);
+  return file;
+}
+
+HostResult<size_t> PosixHostFiles::ReadAt(HostHandle file, uint64_t offset, std::span<char> out) {
+  for (;;) {
+    const ssize_t count = pread(file, out.data(), out.size(), static_cast<off_t>(offset));
+    if (count >= 0) return {0, static_cast<size_t>(count)};
+    if (errno != EINTR) return {errno};
+  }
+}
+
+HostResult<uint64_t> PosixHostFiles::Length(HostHandle file) {
+  struct stat info;
+  if (fstat(file, &info) != 0) return {errno};
+  return {0, static_cast<uint64_t>(info.st_size)};
+}
+
+HostResult<size_t> PosixHostFiles::Write(HostHandle file, std::string_view bytes) {
+  for (;;) {
+    const ssize_t count = write(file, bytes.data(), bytes.size());
+    if (count >= 0) return {0, static_cast<size_t>(count)};
+    if (errno != EINTR) return {errno};
+  }
+}
+
+HostResult<size_t> PosixHostFiles::WriteAt(HostHandle file, uint64_t offset,
+                                           std::string_view bytes) {
+  for (;;) {
+    const ssize_t count = pwrite(file, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (count >= 0) return {0, static_cast<size_t>(count)};
+    if (errno != EINTR) return {errno};
+  }
+}
+
+int PosixHostFiles::Close(HostHandle file) { return close(file) == 0 ? 0 : errno; }
+
+int PosixHostFiles::Unlink(const std::string& path) {
+  if (unlink(path.c_str()) != 0) return errno;
+  Gone(path);
+  return 0;
+}
+
+int PosixHostFiles::Rename(const std::string& from, const std::string& to) {
+  if (rename(from.c_str(), to.c_str()) != 0) return errno;
+  Gone(from);
+  return 0;
+}
+
+void PosixHostFiles::Gone(const std::string& path) {
+  if (temporary_.empty() || path != temporary_) return;
+  RemoveNothingOnStop();
+  temporary_.clear();
+}
+
+}  // namespace listora

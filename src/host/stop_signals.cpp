@@ -1,0 +1,80 @@
+#include "host/stop_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace listora {
+namespace {
+
+// Everything the handler touches is prepared beforehand: it may only call functions that are
+// safe in a signal handler (unlink, write, _exit).
+char removed_on_stop[4096];
+volatile sig_atomic_t has_file_to_remove = 0;
+volatile sig_atomic_t resets_terminal = 0;
+
+constexpr std::string_view kColourReset = "\x1b[0m";
+
+struct StopSignal {
+  int number;
+  std::string_view line;
+};
+constexpr StopSignal kStopSignals[] = {
+    {SIGINT, "listora: stopped by SIGINT\n"},
+    {SIGTERM, "listora: stopped by SIGTERM\n"},
+    {SIGHUP, "listora: stopped by SIGHUP\n"},
+};
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = write(fd, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(count));
+  }
+}
+
+void StopAtOnce(int signal_number) {
+  if (has_file_to_remove) unlink(removed_on_stop);
+  if (resets_terminal) WriteAll(STDOUT_FILENO, kColourReset);
+  for (const StopSignal& stop : kStopSignals) {
+    if (stop.number == signal_number) WriteAll(STDERR_FILENO, stop.line);
+  }
+  _exit(128 + signal_number);
+}
+
+}  // namespace
+
+void HandleStopSignals(bool terminal_output) {
+  resets_terminal = terminal_output ? 1 : 0;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+
+  // While one stop is handled the others wait: the program ends with the first.
+  struct sigaction handler {};
+  handler.sa_handler = StopAtOnce;
+  sigemptyset(&handler.sa_mask);
+  for (const StopSignal& stop : kStopSignals) sigaddset(&handler.sa_mask, stop.number);
+  for (const StopSignal& stop : kStopSignals) sigaction(stop.number, &handler, nullptr);
+}
+
+void RemoveOnStop(const std::string& host_path) {
+  RemoveNothingOnStop();
+  if (host_path.size() >= sizeof(removed_on_stop)) return;
+  std::memcpy(removed_on_stop, host_path.c_str(), host_path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  has_file_to_remove = 1;
+}
+
+void RemoveNothingOnStop() {
+  has_file_to_remove = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+}  // namespace listora

@@ -1,0 +1,95 @@
+#include "host/stop_signals.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "host/posix_host_files.h"
+#include "host/temp_folder_test_support.h"
+
+namespace listora {
+namespace {
+
+using listora_test::TempFolder;
+
+TEST(StopSignalsDeathTest, AStopRemovesTheMarkedFileNamesTheSignalAndExits) {
+  const struct {
+    int number;
+    std::string line;
+  } stops[] = {{SIGINT, "^listora: stopped by SIGINT\n$"},
+               {SIGTERM, "^listora: stopped by SIGTERM\n$"},
+               {SIGHUP, "^listora: stopped by SIGHUP\n$"}};
+  TempFolder folder;
+  const std::string page = folder.HostPath("listora.tmp");
+  for (const auto& stop : stops) {
+    SCOPED_TRACE(stop.line);
+    folder.Put("listora.tmp", "half a page");
+    EXPECT_EXIT(
+        {
+          HandleStopSignals(false);
+          RemoveOnStop(page);
+          raise(stop.number);
+        },
+        testing::ExitedWithCode(128 + stop.number), stop.line);
+    EXPECT_FALSE(folder.Exists("listora.tmp"));
+  }
+  folder.Put("listora.tmp", "a page");
+  EXPECT_EXIT(
+      {
+        HandleStopSignals(false);
+        RemoveOnStop(page);
+        RemoveNothingOnStop();
+        raise(SIGTERM);
+      },
+      testing::ExitedWithCode(143), "");
+  EXPECT_TRUE(folder.Exists("listora.tmp"));
+}
+
+// Whatever colour the screen was in when the stop came, the terminal is left with its own.
+TEST(StopSignalsDeathTest, AStopResetsTheColoursOfATerminal) {
+  TempFolder folder;
+  const std::string screen = folder.HostPath("screen");
+  EXPECT_EXIT(
+      {
+        dup2(open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        HandleStopSignals(true);
+        raise(SIGINT);
+      },
+      testing::ExitedWithCode(130), "SIGINT");
+  EXPECT_EQ(folder.Get("screen"), "\x1b[0m");
+}
+
+// The host's temporary file is what a stop removes, until it is renamed to its final name.
+TEST(StopSignalsDeathTest, AStopRemovesATemporaryFileButNeverARenamedOne) {
+  TempFolder folder;
+  const std::string temporary = folder.HostPath("listora.tmp");
+  const std::string page = folder.HostPath("DERIR1.HTM");
+  EXPECT_EXIT(
+      {
+        HandleStopSignals(false);
+        PosixHostFiles host;
+        const HostHandle file = host.OpenForWriting(temporary, HostWriteWay::kTemporary).value;
+        host.Write(file, "<html>");
+        raise(SIGTERM);
+      },
+      testing::ExitedWithCode(143), "SIGTERM");
+  EXPECT_FALSE(folder.Exists("listora.tmp"));
+  EXPECT_EXIT(
+      {
+        HandleStopSignals(false);
+        PosixHostFiles host;
+        const HostHandle file = host.OpenForWriting(temporary, HostWriteWay::kTemporary).value;
+        host.Write(file, "<html>");
+        host.Close(file);
+        host.Rename(temporary, page);
+        raise(SIGTERM);
+      },
+      testing::ExitedWithCode(143), "SIGTERM");
+  EXPECT_EQ(folder.Get("DERIR1.HTM"), "<html>");
+}
+
+}  // namespace
+}  // namespace listora
