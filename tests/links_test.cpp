@@ -43,7 +43,7 @@ std::string NamePiece() {
 std::string ExpectedPage() {
   const std::string name_line = "=" + Blanks(33) + "TEST BOARD" + Blanks(34) + "=";
   return CrLf(Join({PageHeader(name_line, DescriptionLine(18, "ONE", 19), false),
-                    {NamePiece() + EntryFields("       12", " 01-01-95", "Read me")}}));
+                    {NamePiece() + EntryFields(2, "       12", " 01-01-95", "Read me")}}));
 }
 
 std::string ExpectedIndex() {
