@@ -128,8 +128,14 @@ class HostWritableFile : public WritableFile {
 
 std::unique_ptr<ReadableFile> DosFileSystem::OpenForReading(std::string_view path,
                                                             FailurePoint point) {
-  const std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, point);
-  const HostResult<HostHandle> file = host_.OpenForReading(host);
+  // The name as written first: only a name that is not there needs the full look, with its
+  // case variants and links to nothing.
+  HostResult<HostHandle> file =
+      host_.OpenForReading(paths_.Resolve(path, DosPathResolver::Purpose::kAsWritten, point));
+  if (file.error == ENOENT) {
+    file =
+        host_.OpenForReading(paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, point));
+  }
   if (file.error != 0) throw Failure(ErrorForOpening(file.error, false), point);
   return std::make_unique<HostReadableFile>(host_, file.value);
 }
@@ -159,6 +165,12 @@ std::unique_ptr<WritableFile> DosFileSystem::OpenForWriting(std::string_view pat
 
 HostHandle DosFileSystem::CreateNew(const std::string& host_path, HostWriteWay way,
                                     FailurePoint point) {
+  // Mostly nothing stands at the name: only an entry there needs a look and a removal.
+  const HostResult<HostHandle> created = host_.OpenForWriting(host_path, way);
+  if (created.error != EEXIST) {
+    if (created.error != 0) throw Failure(ErrorForOpening(created.error, true), point);
+    return created.value;
+  }
   const HostResult<HostEntryKind> entry = host_.Lstat(host_path);
   if (entry.error == 0) {
     if (entry.value == HostEntryKind::kFolder) throw Failure(kPathFileAccessError, point);

@@ -75,10 +75,24 @@ std::string HostFolderOf(const std::string& host_path) { return SplitHostPath(ho
 void DosPathResolver::SetDriveMap(std::optional<DriveMap> map) {
   map_ = std::move(map);
   listings_.clear();
+  folders_.clear();
 }
 
 std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
                                      FailurePoint point) {
+  used_known_folder_ = false;
+  try {
+    return ResolveOnce(dos_path, purpose, point);
+  } catch (const Failure& failure) {
+    const int error = failure.error_number();
+    if (!used_known_folder_ || (error != kFileNotFound && error != kPathNotFound)) throw;
+  }
+  folders_.clear();
+  return ResolveOnce(dos_path, purpose, point);
+}
+
+std::string DosPathResolver::ResolveOnce(std::string_view dos_path, Purpose purpose,
+                                         FailurePoint point) {
   if (dos_path.empty() || dos_path.find('\0') != std::string_view::npos) {
     throw Failure(kBadFileName, point);
   }
@@ -115,14 +129,32 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
       current = JoinHostPath(current, component);
       continue;
     }
-    current = !last || purpose == Purpose::kFolder ? FindFolder(current, component, point)
-                                                   : FindFile(current, component, purpose, point);
+    if (last && purpose == Purpose::kAsWritten) {
+      current = JoinHostPath(current, component);
+    } else if (!last || purpose == Purpose::kFolder) {
+      current = FindFolder(current, component, point);
+    } else {
+      current = FindFile(current, component, purpose, point);
+    }
   }
   return current;
 }
 
 std::string DosPathResolver::FindFolder(const std::string& folder, std::string_view name,
                                         FailurePoint point) {
+  std::string candidate = JoinHostPath(folder, name);
+  const auto known = folders_.find(candidate);
+  if (known != folders_.end()) {
+    used_known_folder_ = true;
+    return known->second;
+  }
+  std::string found = FindFolderOnHost(folder, name, point);
+  folders_.emplace(std::move(candidate), found);
+  return found;
+}
+
+std::string DosPathResolver::FindFolderOnHost(const std::string& folder, std::string_view name,
+                                              FailurePoint point) {
   std::string candidate = JoinHostPath(folder, name);
   HostResult<HostEntryKind> entry = host_.Stat(candidate);
   if (entry.error == ENOENT) {

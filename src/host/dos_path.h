@@ -26,6 +26,9 @@ class DosPathResolver {
     kNewFile,       // the last component may be missing (it is then taken as written) and is
                     // not followed: a link there is the entry a new file replaces
     kFolder,        // every component must exist and be a folder
+    kAsWritten,     // as kExistingFile, but the last component is taken as written without a
+                    // look: what opening a file tries first, since most names stand on disk as
+                    // the board writes them
   };
 
   DosPathResolver(HostFiles& host, std::optional<DriveMap> map)
@@ -46,7 +49,10 @@ class DosPathResolver {
  private:
   using Listing = std::unordered_map<std::string, std::string>;  // upper-cased name -> name
 
+  std::string ResolveOnce(std::string_view dos_path, Purpose purpose, FailurePoint point);
   std::string FindFolder(const std::string& folder, std::string_view name, FailurePoint point);
+  std::string FindFolderOnHost(const std::string& folder, std::string_view name,
+                               FailurePoint point);
   std::string FindFile(const std::string& folder, std::string_view name, Purpose purpose,
                        FailurePoint point);
   // The entry of `folder` that equals `name` when both are upper-cased, if there is one.
@@ -57,6 +63,11 @@ class DosPathResolver {
   HostFiles& host_;
   std::optional<DriveMap> map_;
   std::map<std::string, Listing> listings_;
+  // The folders found so far: host folder + "/" + the component as written, to the folder it
+  // names. A run opens thousands of files in a few folders; a missing file is looked for again
+  // without them, so that a folder gone meanwhile is still reported as missing.
+  std::unordered_map<std::string, std::string> folders_;
+  bool used_known_folder_ = false;
 };
 
 // "folder/name", without doubling the root's separator.

@@ -20,8 +20,8 @@ HostEntryKind KindOf(mode_t mode) {
   return HostEntryKind::kOther;
 }
 
-// Opens without blocking (a FIFO would wait for a writer or a reader), then keeps the
-// descriptor only for a regular file, blocking again.
+// Opens without blocking (a FIFO would wait for a writer or a reader) and keeps the descriptor
+// only for a regular file, whose reads and writes O_NONBLOCK does not change.
 HostResult<HostHandle> OpenRegular(const std::string& path, int flags) {
   const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return {errno};
@@ -34,7 +34,6 @@ HostResult<HostHandle> OpenRegular(const std::string& path, int flags) {
     close(fd);
     return {error};
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return {0, fd};
 }
 
