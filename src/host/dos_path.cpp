@@ -177,6 +177,7 @@ std::string DosPathResolver::FindFile(const std::string& folder, std::string_vie
     return existing ? host_.Stat(path) : host_.Lstat(path);
   };
   std::string candidate = JoinHostPath(folder, name);
+  if (!existing && !HasEntryLike(folder, name)) return candidate;
   HostResult<HostEntryKind> entry = look(candidate);
   if (entry.error == ENOENT) {
     // An entry of exactly this name that is a link to nothing is still the file of that name.
@@ -204,6 +205,11 @@ std::optional<std::string> DosPathResolver::CaseVariant(const std::string& folde
   const auto match = listing.find(UpperCase(name));
   if (match == listing.end()) return std::nullopt;
   return match->second;
+}
+
+bool DosPathResolver::HasEntryLike(const std::string& folder, std::string_view name) const {
+  const auto known = listings_.find(FolderKey(folder));
+  return known == listings_.end() || known->second.contains(UpperCase(name));
 }
 
 const DosPathResolver::Listing& DosPathResolver::ListingOf(const std::string& folder,

@@ -59,6 +59,9 @@ class DosPathResolver {
   std::optional<std::string> CaseVariant(const std::string& folder, std::string_view name,
                                          FailurePoint point);
   const Listing& ListingOf(const std::string& folder, FailurePoint point);
+  // False only when the folder's remembered listing holds no entry of that name in any letter
+  // case, so that a new page needs no look at a name that cannot be there.
+  bool HasEntryLike(const std::string& folder, std::string_view name) const;
 
   HostFiles& host_;
   std::optional<DriveMap> map_;
