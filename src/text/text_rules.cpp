@@ -23,7 +23,8 @@ std::string UpperCase(std::string_view text) {
 
 bool UpperCasedEquals(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
+  // From the end: the board's paths share their beginnings and differ in their last names.
+  for (size_t i = text.size(); i-- > 0;) {
     if (UpperCaseByte(text[i]) != upper[i]) return false;
   }
   return true;

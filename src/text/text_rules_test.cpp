@@ -37,6 +37,27 @@ TEST(UpperCaseTest, ChangesTheLettersAToZOnly) {
   EXPECT_EQ(UpperCase(""), "");
 }
 
+// The list checks compare each line, upper-cased, with an upper-cased path, in place.
+TEST(UpperCasedEqualsTest, IsUpperCaseThenEquality) {
+  const struct {
+    std::string text;
+    std::string upper;
+    bool equal;
+  } cases[] = {
+      {"c:\\pcb\\dir1.txt", "C:\\PCB\\DIR1.TXT", true},
+      {"C:\\PCB\\DIR1.TXT", "C:\\PCB\\DIR1.TXT", true},
+      {"c:\\pcb\\dir1.txt ", "C:\\PCB\\DIR1.TXT", false},
+      {"c:\\pcb\\dir2.txt", "C:\\PCB\\DIR1.TXT", false},
+      {"x:\\pcb\\dir1.txt", "C:\\PCB\\DIR1.TXT", false},
+      {"\xe4", "\xc4", false},
+      {"", "", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UpperCasedEquals(c.text, c.upper), c.equal) << c.text;
+    EXPECT_EQ(UpperCasedEquals(c.text, c.upper), UpperCase(c.text) == c.upper) << c.text;
+  }
+}
+
 TEST(ColumnsTest, CutsFromColumnCountedFromOneShortenedAtTheEnd) {
   const std::string text = "abcdef";
   EXPECT_EQ(Columns(text, 1, 1), "a");
