@@ -12,6 +12,9 @@ constexpr char kLineFeed = 10;
 constexpr char kEndOfFile = 26;
 constexpr size_t kFlushThreshold = 64 * 1024;
 
+// How far ahead of the lines read the buffer is searched for NUL and Ctrl-Z at a time.
+constexpr size_t kSpecialSearch = 4096;
+
 }  // namespace
 
 void TextLineReader::SkipNuls() {
@@ -29,15 +32,27 @@ bool TextLineReader::HasLine() {
   return true;
 }
 
-size_t TextLineReader::SpecialIn(std::string_view window) {
-  // NUL and Ctrl-Z are rare: the buffer is searched for them once, not line by line.
-  if (special_ == nullptr || special_fill_ != bytes_.fills() || special_ < window.data()) {
-    const size_t nul = window.find('\0');
-    const size_t end_of_file = window.find(kEndOfFile);
-    special_ = window.data() + std::min({nul, end_of_file, window.size()});
+size_t TextLineReader::SpecialBefore(std::string_view window, size_t limit) {
+  const char* start = window.data();
+  if (special_fill_ != bytes_.fills() || (special_ != nullptr && special_ < start)) {
     special_fill_ = bytes_.fills();
+    special_ = nullptr;
+    searched_ = start;
   }
-  return static_cast<size_t>(special_ - window.data());
+  const char* window_end = start + window.size();
+  while (special_ == nullptr && searched_ < start + limit) {
+    const std::string_view part(searched_,
+                                std::min<size_t>(kSpecialSearch, window_end - searched_));
+    const size_t at = std::min(part.find('\0'), part.find(kEndOfFile));
+    if (at != std::string_view::npos) {
+      special_ = searched_ + at;
+      searched_ = special_;
+    } else {
+      searched_ += part.size();
+    }
+  }
+  if (special_ != nullptr && special_ < start + limit) return special_ - start;
+  return std::string_view::npos;
 }
 
 std::string_view TextLineReader::NextLine(FailurePoint point) {
@@ -46,17 +61,18 @@ std::string_view TextLineReader::NextLine(FailurePoint point) {
   while (!bytes_.AtEnd()) {
     const std::string_view window = bytes_.Window();
     const size_t end = window.find(kCarriageReturn);
-    const size_t special = SpecialIn(window);
-    const size_t stop = std::min(end, special == window.size() ? std::string_view::npos : special);
+    const size_t special = SpecialBefore(window, std::min(end, window.size()));
+    const size_t stop = special != std::string_view::npos ? special : end;
     if (stop == std::string_view::npos) {
       line_.append(window);
       bytes_.Skip(window.size());
       continue;
     }
-    if (stop == end && line_.empty() && end + 1 < window.size() && window[end + 1] != '\0') {
+    if (window[stop] == kCarriageReturn && line_.empty() && stop + 1 < window.size() &&
+        window[stop + 1] != '\0') {
       // The whole line lies in the buffer, and so does the byte after its CR.
-      bytes_.Skip(window[end + 1] == kLineFeed ? end + 2 : end + 1);
-      return window.substr(0, end);
+      bytes_.Skip(window[stop + 1] == kLineFeed ? stop + 2 : stop + 1);
+      return window.substr(0, stop);
     }
     line_.append(window.substr(0, stop));
     bytes_.Skip(stop);

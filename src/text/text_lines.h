@@ -23,16 +23,17 @@ class TextLineReader {
 
  private:
   void SkipNuls();
-  // Where the first NUL or Ctrl-Z at or after `window`'s start lies in it (its size if none).
-  size_t SpecialIn(std::string_view window);
+  // Where the first NUL or Ctrl-Z lies among the first `limit` bytes of `window`, or npos. NUL
+  // and Ctrl-Z are rare: each fill of the buffer is searched for them once, a few kilobytes at
+  // a time as the lines are read, never again line by line.
+  size_t SpecialBefore(std::string_view window, size_t limit);
 
   BufferedBytes bytes_;
-  std::string line_;    // a line that crosses the buffer's end or holds NULs
-  bool ended_ = false;  // a Ctrl-Z was met
-  // The first NUL or Ctrl-Z of the buffer's fill `special_fill_` from where it was looked for;
-  // nullptr until looked for. Lines before it need no look for NULs of their own.
-  const char* special_ = nullptr;
-  uint64_t special_fill_ = 0;
+  std::string line_;                // a line that crosses the buffer's end or holds NULs
+  bool ended_ = false;              // a Ctrl-Z was met
+  uint64_t special_fill_ = 0;       // the fill of the buffer searched so far
+  const char* searched_ = nullptr;  // searched up to here in it
+  const char* special_ = nullptr;   // the NUL or Ctrl-Z found there, if any
 };
 
 // Writes text lines ended by CR LF, with fixed columns reached by blanks. No line is ever
