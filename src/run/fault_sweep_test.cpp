@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "host/dos_file_system.h"
@@ -374,16 +374,46 @@ void ExpectFinished(const Outcome& run, const Outcome& clean, FaultClass fault, 
   }
 }
 
-using SweepParam = std::tuple<Links, Start, FaultClass, FaultSpan>;
+// One test case of the sweep, named for ctest ("ftp_rerun_disk_full_only").
+struct SweepCase {
+  Links links;
+  Start start;
+  FaultClass fault;
+  FaultSpan span;
+  std::string name;
+};
 
-class FaultSweepTest : public testing::TestWithParam<SweepParam> {};
+void PrintTo(const SweepCase& sweep, std::ostream* out) { *out << sweep.name; }
+
+// Both link modes, both starts, every class, one operation failing and all from it on.
+std::vector<SweepCase> EverySweepCase() {
+  static const char* const kFaultNames[] = {"not_found", "missing_folder", "permission",
+                                            "disk_full", "too_many_files", "short_write",
+                                            "other"};
+  std::vector<SweepCase> cases;
+  for (const Links links : {Links::kFtp, Links::kUrl}) {
+    for (const Start start : {Start::kFresh, Start::kRerun}) {
+      for (int fault = 0; fault <= static_cast<int>(FaultClass::kOther); ++fault) {
+        for (const FaultSpan span : {FaultSpan::kOnly, FaultSpan::kFromOn}) {
+          cases.push_back({links, start, static_cast<FaultClass>(fault), span,
+                           std::string(links == Links::kFtp ? "ftp_" : "url_") +
+                               (start == Start::kFresh ? "fresh_" : "rerun_") + kFaultNames[fault] +
+                               (span == FaultSpan::kOnly ? "_only" : "_from_on")});
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+class FaultSweepTest : public testing::TestWithParam<SweepCase> {};
 
 // For every operation N of a clean run, a run in which operation N fails (or every operation
 // from N on) ends finished or stopped with its report: never a crash, a hang or an escaping
 // exception, never a changed file of PCBoard's, a page cut short, a temporary page left over
 // or a handle left open.
 TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
-  const auto [links, start_kind, fault, span] = GetParam();
+  const auto& [links, start_kind, fault, span, name] = GetParam();
   const Tree start = StartTree(links, start_kind);
   const Outcome clean = RunFrom(start, fault, FaultSpan::kNone, 0, kNoBudget, true);
   ASSERT_EQ(clean.status, kFinished) << clean.screen;
@@ -428,26 +458,10 @@ TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
   }
 }
 
-std::string ParamName(const testing::TestParamInfo<SweepParam>& info) {
-  const auto [links, start, fault, span] = info.param;
-  static const char* const kFaults[] = {"not_found", "missing_folder", "permission",
-                                        "disk_full", "too_many_files", "short_write",
-                                        "other"};
-  return std::string(links == Links::kFtp ? "ftp_" : "url_") +
-         (start == Start::kFresh ? "fresh_" : "rerun_") + kFaults[static_cast<int>(fault)] +
-         (span == FaultSpan::kOnly ? "_only" : "_from_on");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sweep, FaultSweepTest,
-    testing::Combine(testing::Values(Links::kFtp, Links::kUrl),
-                     testing::Values(Start::kFresh, Start::kRerun),
-                     testing::Values(FaultClass::kNotFound, FaultClass::kMissingFolder,
-                                     FaultClass::kPermission, FaultClass::kDiskFull,
-                                     FaultClass::kTooManyFiles, FaultClass::kShortWrite,
-                                     FaultClass::kOther),
-                     testing::Values(FaultSpan::kOnly, FaultSpan::kFromOn)),
-    ParamName);
+INSTANTIATE_TEST_SUITE_P(Sweep, FaultSweepTest, testing::ValuesIn(EverySweepCase()),
+                         [](const testing::TestParamInfo<SweepCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace listora
