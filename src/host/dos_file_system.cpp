@@ -191,18 +191,33 @@ void DosFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) {
   try {
     host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
   } catch (const Failure& failure) {
-    // No such folder, or a folder of that name: there is no file to remove.
+    // No such folder, or a folder of that name: there is no file to remove. Error 75 is also
+    // what a failing look at the disk gives, and that must not pass as nothing to remove.
     const int error = failure.error_number();
-    if (error == kPathNotFound || error == kPathFileAccessError) return;
+    if (error == kPathNotFound || (error == kPathFileAccessError && NamesFolder(path, point))) {
+      return;
+    }
     throw;
   }
-  // The entry itself goes, a link included, never what it points to.
+  // The entry itself goes, a link included, never what it points to. Only a missing entry
+  // or folder means there is nothing to remove: any other failure to look may hide the file.
   const HostResult<HostEntryKind> entry = host_.Lstat(host);
-  if (entry.error != 0 || entry.value == HostEntryKind::kFolder) return;
+  if (entry.error == ENOENT || entry.error == ENOTDIR) return;
+  if (entry.error != 0) throw Failure(ErrorForFileOperation(entry.error), point);
+  if (entry.value == HostEntryKind::kFolder) return;
   const int removed = host_.Unlink(host);
   if (removed == ENOENT) return;
   if (removed != 0) throw Failure(ErrorForFileOperation(removed), point);
   paths_.NoteRemoved(host);
+}
+
+bool DosFileSystem::NamesFolder(std::string_view path, FailurePoint point) {
+  try {
+    paths_.Resolve(path, DosPathResolver::Purpose::kFolder, point);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
 }
 
 void DosFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
@@ -222,7 +237,7 @@ void DosFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
   for (const std::string& name : names.value) {
     if (!IsPageName(name) && name != kTemporaryName) continue;
     const std::string entry = JoinHostPath(host, name);
-    if (!IsRemovablePage(entry)) continue;
+    if (!IsRemovablePage(entry, point)) continue;
     const int error = host_.Unlink(entry);
     if (error != 0 && error != ENOENT) throw Failure(ErrorForFileOperation(error), point);
     removed = true;
@@ -230,10 +245,12 @@ void DosFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
   if (removed) paths_.ForgetFolder(host);
 }
 
-// An old page to remove: a regular file, or a link to anything but a folder.
-bool DosFileSystem::IsRemovablePage(const std::string& host_path) {
+// An old page to remove: a regular file, or a link to anything but a folder. One gone since
+// the folder was listed is none; one that cannot be looked at is a failure, not passed over.
+bool DosFileSystem::IsRemovablePage(const std::string& host_path, FailurePoint point) {
   const HostResult<HostEntryKind> entry = host_.Lstat(host_path);
-  if (entry.error != 0) return false;
+  if (entry.error == ENOENT || entry.error == ENOTDIR) return false;
+  if (entry.error != 0) throw Failure(ErrorForFileOperation(entry.error), point);
   if (entry.value == HostEntryKind::kRegular) return true;
   if (entry.value != HostEntryKind::kLink) return false;
   const HostResult<HostEntryKind> target = host_.Stat(host_path);

@@ -27,7 +27,9 @@ class DosFileSystem : public FileSystem {
  private:
   // Creates a new regular file at `host_path`, removing any entry but a folder standing there.
   HostHandle CreateNew(const std::string& host_path, HostWriteWay way, FailurePoint point);
-  bool IsRemovablePage(const std::string& host_path);
+  bool IsRemovablePage(const std::string& host_path, FailurePoint point);
+  // Whether `path` names a folder that can be found; a failure on the way means it does not.
+  bool NamesFolder(std::string_view path, FailurePoint point);
 
   HostFiles& host_;
   DosPathResolver paths_;

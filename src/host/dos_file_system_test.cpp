@@ -12,6 +12,7 @@
 
 #include "host/error_number.h"
 #include "host/failure.h"
+#include "host/faulty_host_files_for_test.h"
 #include "host/file_streams.h"
 #include "host/memory_host_files.h"
 #include "host/posix_host_files.h"
@@ -416,6 +417,54 @@ TEST_F(MemoryDosFileSystemTest, RemovingOldPagesRemovesATemporaryFileLeftByAKill
   EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
   EXPECT_EQ(host_->KindAt("/c/web/DERIR1.HTM"), std::nullopt);
   EXPECT_EQ(host_->BytesAt("/c/web/notes.txt"), "keep");
+}
+
+// Each look at an entry that a removal makes, failing alone, fails the removal with the error
+// number of its cause: only a missing entry or folder means there is nothing to remove.
+TEST(DosFileSystemRemoveTest, ALookThatFailsIsAFailedRemoval) {
+  using test_files::FaultClass;
+  using test_files::FaultSpan;
+  using test_files::FaultyHostFiles;
+  const std::function<void(FileSystem&)> removals[] = {
+      [](FileSystem& fs) { fs.RemoveIfExists("dirlist.$$$", kPoint); },
+      [](FileSystem& fs) { fs.RemovePages("\\web", kPoint); },
+  };
+  const struct {
+    FaultClass fault;
+    int expected;
+  } faults[] = {{FaultClass::kPermission, 70},
+                {FaultClass::kTooManyFiles, 67},
+                {FaultClass::kOther, 75},
+                {FaultClass::kNotFound, 0},
+                {FaultClass::kMissingFolder, 0}};
+  const auto remove = [](const std::function<void(FileSystem&)>& removal, FaultyHostFiles& host) {
+    DosFileSystem fs(host);
+    return ErrorOf([&] { removal(fs); });
+  };
+  for (const auto& removal : removals) {
+    const auto board = [] {
+      auto host = std::make_unique<MemoryHostFiles>("/work");
+      host->AddFile("/work/dirlist.$$$", "list");
+      host->AddFile("/web/DERIR1.HTM", "old page");
+      host->AddFile("/web/derir2.htm", "old page");
+      return host;
+    };
+    const auto clean_host = board();
+    FaultyHostFiles clean(*clean_host, FaultClass::kOther, FaultSpan::kNone, 0, 1000);
+    clean.RecordOperations();
+    ASSERT_EQ(remove(removal, clean), 0);
+    for (size_t n = 1; n <= clean.recorded().size(); ++n) {
+      const std::string& operation = clean.recorded()[n - 1];
+      if (!operation.starts_with("stat ") && !operation.starts_with("lstat ")) continue;
+      for (const auto& fault : faults) {
+        SCOPED_TRACE(operation + ", class " + std::to_string(static_cast<int>(fault.fault)));
+        const auto host = board();
+        FaultyHostFiles failing(*host, fault.fault, FaultSpan::kOnly, n, 1000);
+        EXPECT_EQ(remove(removal, failing), fault.expected);
+        EXPECT_EQ(failing.faults(), 1u);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,219 @@
+#ifndef LISTORA_HOST_FAULTY_HOST_FILES_FOR_TEST_H_
+#define LISTORA_HOST_FAULTY_HOST_FILES_FOR_TEST_H_
+
+// Host files that fail chosen operations, for tests that sweep a failure over every host
+// operation of a whole run. Not part of the program.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host_files.h"
+
+namespace listora::test_files {
+
+// What an injected failure looks like to the program.
+enum class FaultClass {
+  kNotFound,       // ENOENT
+  kMissingFolder,  // ENOTDIR
+  kPermission,     // EACCES
+  kDiskFull,       // ENOSPC
+  kTooManyFiles,   // EMFILE
+  kShortWrite,     // a write takes only the front half of its bytes; other operations go on
+  kOther,          // EIO
+};
+
+// Which operations fail, counted from 1 in the order the run makes them.
+enum class FaultSpan {
+  kNone,
+  kOnly,    // operation `first` alone
+  kFromOn,  // operation `first` and every one after it
+};
+
+// Passes every host operation on to `inner`, counting them, except the chosen ones, which
+// fail with the chosen class instead of taking place. A failing Close still gives the handle
+// up, as close(2) does. Once a run makes more operations than `budget`, every further
+// operation fails as EIO so that a run that never stops on its own is ended and seen; at
+// twice the budget the test program is aborted, since a destructor may be on the way and
+// nothing can be thrown.
+class FaultyHostFiles : public HostFiles {
+ public:
+  FaultyHostFiles(HostFiles& inner, FaultClass fault, FaultSpan span, uint64_t first,
+                  uint64_t budget)
+      : inner_(inner), fault_(fault), span_(span), first_(first), budget_(budget) {}
+
+  // The operations made so far, failed ones included.
+  uint64_t operations() const { return operations_; }
+  bool over_budget() const { return operations_ > budget_; }
+  // What each operation did and on which path ("write ./debug.htm"; the close of a file
+  // opened for writing is "close written"), when asked for at the start.
+  void RecordOperations() { record_ = true; }
+  const std::vector<std::string>& recorded() const { return recorded_; }
+  // The first operation that failed or was cut short, as recorded; empty when none did.
+  const std::string& first_fault() const { return first_fault_; }
+  uint64_t faults() const { return faults_; }
+  // The base names of the paths of every operation that failed.
+  const std::set<std::string>& failed_names() const { return failed_names_; }
+  // Whether the last removal of a "listora.tmp" was refused here, so that it may stand.
+  bool temporary_removal_refused() const { return temporary_removal_refused_; }
+
+  HostResult<HostEntryKind> Stat(const std::string& path) override {
+    if (const int error = Fault("stat", path)) return {error};
+    return inner_.Stat(path);
+  }
+  HostResult<HostEntryKind> Lstat(const std::string& path) override {
+    if (const int error = Fault("lstat", path)) return {error};
+    return inner_.Lstat(path);
+  }
+  HostResult<std::vector<std::string>> ListFolder(const std::string& path) override {
+    if (const int error = Fault("list", path)) return {error};
+    return inner_.ListFolder(path);
+  }
+  HostResult<HostHandle> OpenForReading(const std::string& path) override {
+    if (const int error = Fault("open for reading", path)) return {error};
+    const HostResult<HostHandle> opened = inner_.OpenForReading(path);
+    if (opened.error == 0) paths_[opened.value] = {path, false};
+    return opened;
+  }
+  HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override {
+    if (const int error = Fault("open for writing", path)) return {error};
+    const HostResult<HostHandle> opened = inner_.OpenForWriting(path, way);
+    if (opened.error == 0) {
+      paths_[opened.value] = {path, true};
+      if (IsTemporary(path)) temporary_removal_refused_ = false;
+    }
+    return opened;
+  }
+  HostResult<size_t> ReadAt(HostHandle file, uint64_t offset, std::span<char> out) override {
+    if (const int error = Fault("read", PathOf(file))) return {error};
+    return inner_.ReadAt(file, offset, out);
+  }
+  HostResult<uint64_t> Length(HostHandle file) override {
+    if (const int error = Fault("length", PathOf(file))) return {error};
+    return inner_.Length(file);
+  }
+  HostResult<size_t> Write(HostHandle file, std::string_view bytes) override {
+    if (const int error = Fault("write", PathOf(file))) return {error};
+    return inner_.Write(file, Shortened(bytes));
+  }
+  HostResult<size_t> WriteAt(HostHandle file, uint64_t offset, std::string_view bytes) override {
+    if (const int error = Fault("write at", PathOf(file))) return {error};
+    return inner_.WriteAt(file, offset, Shortened(bytes));
+  }
+  int Close(HostHandle file) override {
+    const auto open = paths_.find(file);
+    const bool written = open != paths_.end() && open->second.written;
+    const int error = Fault(written ? "close written" : "close", PathOf(file));
+    paths_.erase(file);
+    const int closed = inner_.Close(file);
+    return error != 0 ? error : closed;
+  }
+  int Unlink(const std::string& path) override {
+    const int error = Fault("unlink", path);
+    const int removed = error != 0 ? error : inner_.Unlink(path);
+    if (IsTemporary(path)) temporary_removal_refused_ = error != 0;
+    return removed;
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    if (const int error = Fault("rename", from + " to " + to, from)) return error;
+    const int moved = inner_.Rename(from, to);
+    if (moved == 0 && IsTemporary(from)) temporary_removal_refused_ = false;
+    return moved;
+  }
+
+ private:
+  static bool IsTemporary(std::string_view path) {
+    return path == "listora.tmp" || path.ends_with("/listora.tmp");
+  }
+  static std::string BaseName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  }
+
+  std::string PathOf(HostHandle file) const {
+    const auto found = paths_.find(file);
+    return found == paths_.end() ? "(no open file)" : found->second.path;
+  }
+
+  // Counts one operation; the errno it is to fail with, or 0 when it takes place. A write of
+  // the short-write class takes place, shortened by Shortened().
+  int Fault(std::string_view what, const std::string& shown, std::string_view path = {}) {
+    ++operations_;
+    if (operations_ > 2 * budget_) {
+      std::fprintf(stderr, "a run goes on failing at operation %llu: %s %s\n",
+                   static_cast<unsigned long long>(operations_), std::string(what).c_str(),
+                   shown.c_str());
+      std::abort();
+    }
+    const auto description = [&] { return std::string(what) + " " + shown; };
+    if (record_) recorded_.push_back(description());
+    shortens_ = false;
+    if (over_budget()) return EIO;
+    const bool chosen = span_ == FaultSpan::kOnly     ? operations_ == first_
+                        : span_ == FaultSpan::kFromOn ? operations_ >= first_
+                                                      : false;
+    if (!chosen) return 0;
+    if (fault_ == FaultClass::kShortWrite) {
+      if (!what.starts_with("write")) return 0;
+      shortens_ = true;
+    }
+    if (faults_++ == 0) first_fault_ = description();
+    failed_names_.insert(BaseName(path.empty() ? shown : path));
+    return ErrnoOf(fault_);
+  }
+
+  // The front half of `bytes`, rounded up, for a write being cut short: fewer bytes than
+  // given whenever there are two or more, and never none, which would tell of a full disk.
+  std::string_view Shortened(std::string_view bytes) const {
+    return shortens_ ? bytes.substr(0, bytes.size() - bytes.size() / 2) : bytes;
+  }
+
+  static int ErrnoOf(FaultClass fault) {
+    switch (fault) {
+      case FaultClass::kNotFound:
+        return ENOENT;
+      case FaultClass::kMissingFolder:
+        return ENOTDIR;
+      case FaultClass::kPermission:
+        return EACCES;
+      case FaultClass::kDiskFull:
+        return ENOSPC;
+      case FaultClass::kTooManyFiles:
+        return EMFILE;
+      case FaultClass::kShortWrite:
+        return 0;
+      case FaultClass::kOther:
+        return EIO;
+    }
+    return EIO;
+  }
+
+  HostFiles& inner_;
+  FaultClass fault_;
+  FaultSpan span_;
+  uint64_t first_;
+  uint64_t budget_;
+  uint64_t operations_ = 0;
+  uint64_t faults_ = 0;
+  bool shortens_ = false;  // the write being made is cut short
+  bool record_ = false;
+  bool temporary_removal_refused_ = false;
+  std::vector<std::string> recorded_;
+  std::string first_fault_;
+  std::set<std::string> failed_names_;
+  struct OpenFile {
+    std::string path;
+    bool written;
+  };
+  std::map<HostHandle, OpenFile> paths_;  // by handle
+};
+
+}  // namespace listora::test_files
+
+#endif  // LISTORA_HOST_FAULTY_HOST_FILES_FOR_TEST_H_

@@ -1,0 +1,467 @@
+// Whole runs on the sample board in memory, with one host operation failing, or every one
+// from some operation on, for every operation a clean run makes and every kind of failure.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dos_file_system.h"
+#include "host/faulty_host_files_for_test.h"
+#include "host/memory_host_files.h"
+#include "run/console.h"
+#include "run/driver.h"
+#include "run/error_trap.h"
+#include "text/byte_stream.h"
+
+namespace listora {
+namespace {
+
+using test_files::FaultClass;
+using test_files::FaultSpan;
+using test_files::FaultyHostFiles;
+
+// The files of a run folder: each entry by its path relative to the folder, with a regular
+// file's bytes ("file:" + bytes) or the kind of anything else ("folder", "link", "other").
+using Tree = std::map<std::string, std::string>;
+
+constexpr std::string_view kRunFolder = "/run";
+
+// How the board links file names: the sample's FTP links with its members list, or URL links
+// offered to everyone.
+enum class Links { kFtp, kUrl };
+
+// Where a run starts: in the sample's run folder as committed (an empty "web" folder), or
+// after a clean run there, with a page cut short by a killed run and an old page of a bigger
+// board beside its pages, so that every old file is removed or replaced.
+enum class Start { kFresh, kRerun };
+
+// examples/ as committed: listora.cfg, listora.drv and board/, read once.
+const Tree& SampleRunFolder() {
+  static const Tree tree = [] {
+    namespace fs = std::filesystem;
+    const fs::path examples = fs::path(LISTORA_SOURCE_DIR) / "examples";
+    Tree read;
+    const auto take = [&](const fs::path& file) {
+      std::ifstream in(file, std::ios::binary);
+      read[fs::relative(file, examples).generic_string()] =
+          "file:" + std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    take(examples / "listora.cfg");
+    take(examples / "listora.drv");
+    for (const auto& entry : fs::recursive_directory_iterator(examples / "board")) {
+      if (entry.is_directory()) read[fs::relative(entry, examples).generic_string()] = "folder";
+      if (entry.is_regular_file()) take(entry.path());
+    }
+    read["board"] = "folder";
+    read["web"] = "folder";
+    return read;
+  }();
+  return tree;
+}
+
+// The sample's listora.cfg, switched to URL links with MembersFile ALL where asked.
+std::string Configuration(Links links) {
+  const std::string& file = SampleRunFolder().at("listora.cfg");
+  if (links == Links::kFtp) return file;
+  std::vector<std::string> lines;
+  for (size_t start = 5; start < file.size();) {  // after "file:"
+    const size_t end = file.find("\r\n", start);
+    lines.push_back(file.substr(start, end - start));
+    start = end + 2;
+  }
+  lines.at(5) = "ALL";
+  lines.at(9) = "URL";
+  std::string text = "file:";
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Adds every entry below `folder` of the host, and below its folders.
+void AddTree(MemoryHostFiles& host, const std::string& folder, Tree& tree) {
+  for (const std::string& name : host.ListFolder(folder).value) {
+    const std::string path = folder + "/" + name;
+    const std::string relative = path.substr(kRunFolder.size() + 1);
+    switch (*host.KindAt(path)) {
+      case HostEntryKind::kRegular:
+        tree[relative] = "file:" + *host.BytesAt(path);
+        break;
+      case HostEntryKind::kFolder:
+        tree[relative] = "folder";
+        AddTree(host, path, tree);
+        break;
+      case HostEntryKind::kLink:
+        tree[relative] = "link";
+        break;
+      case HostEntryKind::kOther:
+        tree[relative] = "other";
+        break;
+    }
+  }
+}
+
+// The run folder of `host` as it stands.
+Tree TreeOf(MemoryHostFiles& host) {
+  Tree tree;
+  AddTree(host, std::string(kRunFolder), tree);
+  return tree;
+}
+
+// Puts the folders and regular files of `tree` into the run folder of `host`.
+void Load(MemoryHostFiles& host, const Tree& tree) {
+  for (const auto& [path, what] : tree) {
+    const std::string host_path = std::string(kRunFolder) + "/" + path;
+    if (what == "folder") host.AddFolder(host_path);
+    if (what.starts_with("file:")) host.AddFile(host_path, what.substr(5));
+  }
+}
+
+// The entries of `tree` whose paths start with `prefix`.
+Tree Below(const Tree& tree, std::string_view prefix) {
+  Tree part;
+  for (const auto& [path, what] : tree) {
+    if (path.starts_with(prefix)) part.emplace(path, what);
+  }
+  return part;
+}
+
+// The paths at which two trees differ, each with how: "" when they are the same.
+std::string Differences(const Tree& run, const Tree& expected) {
+  std::string differences;
+  for (const auto& [path, what] : expected) {
+    const auto found = run.find(path);
+    if (found == run.end()) {
+      differences += " missing " + path;
+    } else if (found->second != what) {
+      differences += " changed " + path;
+    }
+  }
+  for (const auto& [path, what] : run) {
+    if (!expected.contains(path)) differences += " added " + path;
+  }
+  return differences;
+}
+
+constexpr const char* kWorkFiles[] = {"clist.$$$", "dirlist.$$$", "contents.$$$"};
+
+// Everything but the work files, whose presence after a run depends on where it stopped.
+Tree WithoutWorkFiles(Tree tree) {
+  for (const char* work_file : kWorkFiles) tree.erase(work_file);
+  return tree;
+}
+
+// What one run left and showed.
+struct Outcome {
+  int status = -1;
+  bool escaped = false;  // an exception other than the program's own left RunListora
+  std::string screen;
+  Tree after;
+  size_t open_handles = 0;
+  uint64_t operations = 0;
+  bool over_budget = false;
+  uint64_t faults = 0;
+  std::string first_fault;
+  std::set<std::string> failed_names;
+  bool temporary_removal_refused = false;
+  std::vector<std::string> recorded;
+};
+
+Outcome RunFrom(const Tree& start, FaultClass fault, FaultSpan span, uint64_t first,
+                uint64_t budget, bool record = false) {
+  MemoryHostFiles host{kRunFolder};
+  Load(host, start);
+  FaultyHostFiles faulty(host, fault, span, first, budget);
+  if (record) faulty.RecordOperations();
+  Outcome outcome;
+  {
+    DosFileSystem fs(faulty);
+    MemorySink sink;
+    Console console(sink, false);
+    try {
+      outcome.status = RunListora(fs, console);
+    } catch (...) {
+      outcome.escaped = true;
+    }
+    outcome.screen = console.PlainText();
+  }
+  outcome.after = TreeOf(host);
+  outcome.open_handles = host.OpenHandles();
+  outcome.operations = faulty.operations();
+  outcome.over_budget = faulty.over_budget();
+  outcome.faults = faulty.faults();
+  outcome.first_fault = faulty.first_fault();
+  outcome.failed_names = faulty.failed_names();
+  outcome.temporary_removal_refused = faulty.temporary_removal_refused();
+  outcome.recorded = faulty.recorded();
+  return outcome;
+}
+
+constexpr uint64_t kNoBudget = UINT64_MAX / 4;
+
+Tree StartTree(Links links, Start start) {
+  Tree tree = SampleRunFolder();
+  tree["listora.cfg"] = Configuration(links);
+  if (start == Start::kFresh) return tree;
+  tree = RunFrom(tree, FaultClass::kOther, FaultSpan::kNone, 0, kNoBudget).after;
+  tree["web/listora.tmp"] = "file:<html><body>half a pa";
+  tree["web/derir99.htm"] = "file:an old page";
+  return tree;
+}
+
+// Whether a run stopped by a failure of the class may report `number`. Not found is 53 where
+// a file to read is missing (a message, no number) and 76 where a folder is; a host that says
+// "missing" of a file it then finds standing when the file is made anew gives 75.
+bool IsReportedNumber(FaultClass fault, int number, const std::string& first_fault) {
+  switch (fault) {
+    case FaultClass::kNotFound:
+      return number == 76 || (number == 75 && (first_fault.starts_with("lstat ") ||
+                                               first_fault.starts_with("unlink ")));
+    case FaultClass::kMissingFolder:
+      return number == 76;
+    case FaultClass::kPermission:
+      return number == 70;
+    case FaultClass::kDiskFull:
+      return number == 61;
+    case FaultClass::kTooManyFiles:
+      return number == 67;
+    case FaultClass::kShortWrite:
+      return false;
+    case FaultClass::kOther:
+      return number == 75;
+  }
+  return false;
+}
+
+// The file whose failed opening shows each missing-file message, by the base name the sample
+// board gives it.
+const std::map<std::string, std::string, std::less<>>& MessageFiles() {
+  static const std::map<std::string, std::string, std::less<>> files = {
+      {"LISTORA Config file not found", "listora.cfg"},
+      {"PCB.DAT file not found", "PCBOARD.DAT"},
+      {"BBS INDEX file not found", "FILELOC.IDX"},
+      {"CNAMES.@@@ file not found", "CNAMES.@@@"},
+      {"CNAMES.ADD file not found", "CNAMES.ADD"},
+      {"SKIP DIRECTORY file not found", "SKIPDIRS.LST"},
+      {"do.lnk file not found", "PUBLIC.LST"},
+  };
+  return files;
+}
+
+// The screen of a stopped run: the three-line report with the class's error number, or, for
+// a missing file, the message of a file whose operation failed, or the cleared screen.
+void ExpectStoppedScreen(const Outcome& run, FaultClass fault) {
+  if (run.screen.empty()) {
+    EXPECT_EQ(fault, FaultClass::kNotFound) << "a cleared screen for another class";
+    return;
+  }
+  const std::string_view screen = run.screen;
+  if (screen.starts_with("Error :  ")) {
+    const size_t first_end = screen.find('\n');
+    const size_t second_end = screen.find('\n', first_end + 1);
+    ASSERT_NE(second_end, std::string_view::npos) << run.screen;
+    const std::string number(screen.substr(9, first_end - 9));
+    EXPECT_TRUE(IsReportedNumber(fault, std::stoi(number), run.first_fault)) << run.screen;
+    const std::string_view point = screen.substr(first_end + 1, second_end - first_end - 1);
+    EXPECT_TRUE(point.starts_with("Error in Line Number : ") && point.size() > 23 &&
+                point.find_first_not_of("0123456789", 23) == std::string_view::npos)
+        << run.screen;
+    EXPECT_EQ(screen.substr(second_end + 1),
+              "Notify " + std::string(SupportAddress()) + " of this problem.\n");
+    return;
+  }
+  ASSERT_TRUE(screen.ends_with('\n')) << run.screen;
+  const auto message = MessageFiles().find(screen.substr(0, screen.size() - 1));
+  ASSERT_NE(message, MessageFiles().end()) << "no report: " << run.screen;
+  EXPECT_EQ(fault, FaultClass::kNotFound) << run.screen;
+  EXPECT_TRUE(run.failed_names.contains(message->second)) << run.screen;
+}
+
+bool IsPage(std::string_view path) { return path.starts_with("web/DERIR"); }
+
+// A stopped run leaves in HtmlDir only files that are complete: each as the clean run leaves
+// it, or as it stood before the run.
+void ExpectNothingCutShort(const Outcome& run, const Outcome& clean, const Tree& start) {
+  for (const auto& [path, what] : Below(run.after, "web/")) {
+    if (path == "web/listora.tmp") continue;  // its own rule
+    const auto done = clean.after.find(path);
+    const auto old = start.find(path);
+    EXPECT_TRUE((done != clean.after.end() && done->second == what) ||
+                (old != start.end() && old->second == what))
+        << path << " is cut short or changed";
+  }
+}
+
+// A finished run whose only fault was at the opening of a directory text lacks exactly one of
+// the clean run's pages and leaves every other page as the clean run does.
+void ExpectOnePageLess(const Outcome& run, const Outcome& clean) {
+  std::vector<std::string> missing;
+  for (const auto& [path, what] : clean.after) {
+    if (!IsPage(path)) continue;
+    const auto found = run.after.find(path);
+    if (found == run.after.end()) {
+      missing.push_back(path);
+    } else {
+      EXPECT_EQ(found->second, what) << path;
+    }
+  }
+  EXPECT_EQ(missing.size(), 1u);
+  for (const auto& [path, what] : run.after) {
+    if (IsPage(path)) {
+      EXPECT_TRUE(clean.after.contains(path)) << path;
+    }
+  }
+}
+
+// Whether a run may finish when the operation alone fails. The two policies that pass a
+// failure over read only PCBoard's files and the directory list's lines; a file that was only
+// read loses nothing when its close fails. And a host that says an entry or its folder is
+// missing makes the run take it as missing: a file to append to is started anew, a file or an
+// old page to remove is left.
+bool MayFinish(const std::string& operation, FaultClass fault) {
+  const bool board = operation.find(" board/") != std::string::npos ||
+                     operation.ends_with(" board") ||
+                     operation.find(" board ") != std::string::npos;
+  const bool read_close =
+      operation.starts_with("close ") && !operation.starts_with("close written");
+  const bool taken_as_missing =
+      (fault == FaultClass::kNotFound || fault == FaultClass::kMissingFolder) &&
+      (operation.starts_with("stat ") || operation.starts_with("lstat ") ||
+       operation.starts_with("list ") || operation.starts_with("unlink ") ||
+       operation.starts_with("open for writing "));
+  return board || read_close || operation == "read ./dirlist.$$$" || taken_as_missing;
+}
+
+// Whether the rules pass over the operation alone failing, so that the run must finish: the
+// look-up and opening of a directory text (the directory policy) and every operation on a
+// conference's directory-list file (the conference policy).
+bool MustFinish(const std::string& operation) {
+  const bool text = operation.find(" board/PCB/FILES/") != std::string::npos &&
+                    operation.ends_with(".TXT") &&
+                    (operation.starts_with("stat ") || operation.starts_with("open for reading "));
+  return text || operation.ends_with("/DIR.LST");
+}
+
+void ExpectFinished(const Outcome& run, const Outcome& clean, FaultClass fault, FaultSpan span) {
+  EXPECT_EQ(run.screen.find("Error"), std::string::npos) << run.screen;
+  EXPECT_EQ(run.screen.find("not found"), std::string::npos) << run.screen;
+  EXPECT_TRUE(run.after.contains("web/dovora.htm"));
+  EXPECT_TRUE(run.after.contains("debug.htm"));
+  EXPECT_FALSE(run.after.contains("web/listora.tmp"));
+  if (fault == FaultClass::kShortWrite) {
+    EXPECT_EQ(Differences(run.after, clean.after), "") << "a run with short writes";
+    return;
+  }
+  // Only a host that says a work file is not there when it is can leave it unremoved.
+  if (fault != FaultClass::kNotFound && fault != FaultClass::kMissingFolder) {
+    EXPECT_EQ(Differences(run.after, WithoutWorkFiles(run.after)), "") << "a finished run";
+  }
+  if (span != FaultSpan::kOnly) return;
+  EXPECT_TRUE(MayFinish(run.first_fault, fault))
+      << "a failure passed over where no policy passes it over\n"
+      << run.screen;
+  const std::string differences =
+      Differences(WithoutWorkFiles(run.after), WithoutWorkFiles(clean.after));
+  // Only the opening of a directory text is passed over; a failing close of one loses nothing.
+  if (!differences.empty() && run.first_fault.find(" board/PCB/FILES") != std::string::npos) {
+    ExpectOnePageLess(run, clean);
+  }
+}
+
+// One test case of the sweep, named for ctest ("ftp_rerun_disk_full_only").
+struct SweepCase {
+  Links links;
+  Start start;
+  FaultClass fault;
+  FaultSpan span;
+  std::string name;
+};
+
+void PrintTo(const SweepCase& sweep, std::ostream* out) { *out << sweep.name; }
+
+// Both link modes, both starts, every class, one operation failing and all from it on.
+std::vector<SweepCase> EverySweepCase() {
+  static const char* const kFaultNames[] = {"not_found", "missing_folder", "permission",
+                                            "disk_full", "too_many_files", "short_write",
+                                            "other"};
+  std::vector<SweepCase> cases;
+  for (const Links links : {Links::kFtp, Links::kUrl}) {
+    for (const Start start : {Start::kFresh, Start::kRerun}) {
+      for (int fault = 0; fault <= static_cast<int>(FaultClass::kOther); ++fault) {
+        for (const FaultSpan span : {FaultSpan::kOnly, FaultSpan::kFromOn}) {
+          cases.push_back({links, start, static_cast<FaultClass>(fault), span,
+                           std::string(links == Links::kFtp ? "ftp_" : "url_") +
+                               (start == Start::kFresh ? "fresh_" : "rerun_") + kFaultNames[fault] +
+                               (span == FaultSpan::kOnly ? "_only" : "_from_on")});
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+class FaultSweepTest : public testing::TestWithParam<SweepCase> {};
+
+// For every operation N of a clean run, a run in which operation N fails (or every operation
+// from N on) ends finished or stopped with its report: never a crash, a hang or an escaping
+// exception, never a changed file of PCBoard's, a page cut short, a temporary page left over
+// or a handle left open.
+TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
+  const auto& [links, start_kind, fault, span, name] = GetParam();
+  const Tree start = StartTree(links, start_kind);
+  const Outcome clean = RunFrom(start, fault, FaultSpan::kNone, 0, kNoBudget, true);
+  ASSERT_EQ(clean.status, kFinished) << clean.screen;
+  ASSERT_EQ(clean.open_handles, 0u);
+  ASSERT_EQ(clean.recorded.size(), clean.operations);
+  const uint64_t count = clean.operations;
+  const uint64_t budget = 20 * count;
+  for (uint64_t n = 1; n <= count; ++n) {
+    const std::string& operation = clean.recorded[n - 1];
+    SCOPED_TRACE("operation " + std::to_string(n) + " of " + std::to_string(count) + ": " +
+                 operation);
+    const Outcome run = RunFrom(start, fault, span, n, budget);
+    ASSERT_FALSE(run.escaped) << "an exception left RunListora";
+    ASSERT_FALSE(run.over_budget) << run.operations << " operations";
+    EXPECT_EQ(run.open_handles, 0u);
+    EXPECT_EQ(Differences(Below(run.after, "board"), Below(start, "board")), "")
+        << "PCBoard's files";
+    // A "listora.tmp" may stand only where its removal was refused or as a killed run left it.
+    const auto temporary = run.after.find("web/listora.tmp");
+    if (temporary != run.after.end() && !run.temporary_removal_refused) {
+      const auto old = start.find("web/listora.tmp");
+      EXPECT_TRUE(old != start.end() && old->second == temporary->second)
+          << "a temporary page is left";
+    }
+    if (span == FaultSpan::kOnly &&
+        (fault != FaultClass::kShortWrite || operation.starts_with("write"))) {
+      EXPECT_EQ(run.faults, 1u);
+      EXPECT_EQ(run.first_fault, operation) << "the run went another way before the fault";
+    }
+    if (span == FaultSpan::kOnly && MustFinish(operation)) {
+      EXPECT_EQ(run.status, kFinished) << "a failure that the rules pass over stopped the run";
+    }
+    if (run.status == kFinished) {
+      ExpectFinished(run, clean, fault, span);
+    } else {
+      ASSERT_EQ(run.status, kStopped);
+      EXPECT_NE(fault, FaultClass::kShortWrite) << "a short write stopped the run";
+      ExpectStoppedScreen(run, fault);
+      ExpectNothingCutShort(run, clean, start);
+    }
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, FaultSweepTest, testing::ValuesIn(EverySweepCase()),
+                         [](const testing::TestParamInfo<SweepCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace listora
