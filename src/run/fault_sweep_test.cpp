@@ -323,7 +323,8 @@ void ExpectOnePageLess(const Outcome& run, const Outcome& clean) {
 // failure over read only PCBoard's files and the directory list's lines; a file that was only
 // read loses nothing when its close fails. And a host that says an entry or its folder is
 // missing makes the run take it as missing: a file to append to is started anew, a file or an
-// old page to remove is left.
+// old page to remove is left, and a file to read that is not there by its name as written is
+// looked for again, in any letter case.
 bool MayFinish(const std::string& operation, FaultClass fault) {
   const bool board = operation.find(" board/") != std::string::npos ||
                      operation.ends_with(" board") ||
@@ -335,7 +336,10 @@ bool MayFinish(const std::string& operation, FaultClass fault) {
       (operation.starts_with("stat ") || operation.starts_with("lstat ") ||
        operation.starts_with("list ") || operation.starts_with("unlink ") ||
        operation.starts_with("open for writing "));
-  return board || read_close || operation == "read ./dirlist.$$$" || taken_as_missing;
+  const bool looked_for_again =
+      fault == FaultClass::kNotFound && operation.starts_with("open for reading ");
+  return board || read_close || operation == "read ./dirlist.$$$" || taken_as_missing ||
+         looked_for_again;
 }
 
 // Whether the rules pass over the operation alone failing, so that the run must finish: the
