@@ -94,27 +94,24 @@ void AppendEscaped(std::string& out, std::string_view text, bool high_as_referen
   out.append(text, run, text.size() - run);
 }
 
+std::string Escaped(std::string_view text, bool high_as_reference) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  AppendEscaped(escaped, text, high_as_reference);
+  return escaped;
+}
+
 }  // namespace
 
 void AppendEscapedHtml(std::string& out, std::string_view text) { AppendEscaped(out, text, false); }
 
-std::string EscapeHtml(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  AppendEscapedHtml(escaped, text);
-  return escaped;
-}
+std::string EscapeHtml(std::string_view text) { return Escaped(text, false); }
 
 void AppendEscapedCp437Html(std::string& out, std::string_view text) {
   AppendEscaped(out, text, true);
 }
 
-std::string EscapeCp437Html(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  AppendEscapedCp437Html(escaped, text);
-  return escaped;
-}
+std::string EscapeCp437Html(std::string_view text) { return Escaped(text, true); }
 
 void AppendEscapedHref(std::string& out, std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
