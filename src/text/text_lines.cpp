@@ -39,6 +39,8 @@ size_t TextLineReader::SpecialBefore(std::string_view window, size_t limit) {
     special_ = nullptr;
     searched_ = start;
   }
+  // The line ends read may lie past the bytes searched (an empty line needs no search).
+  searched_ = std::max(searched_, start);
   const char* window_end = start + window.size();
   while (special_ == nullptr && searched_ < start + limit) {
     const std::string_view part(searched_,

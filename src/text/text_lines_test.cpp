@@ -63,6 +63,8 @@ TEST(TextLineReaderTest, FollowsTheLineRule) {
       {"a\r\n\0"s, {"a"}},
       {"a\r\n\0\0" + kCtrlZ, {"a"}},
       {"a\r\0\nb"s, {"a", "b"}},
+      // NULs right after an empty line, which needs no look for them of its own.
+      {"\r\n\0\0abc\r\nd\0e\r\n"s, {"", "abc", "de"}},
       // Ctrl-Z ends the file, in the middle of a line too.
       {"a\r\n" + kCtrlZ + "b\r\n", {"a"}},
       {"a" + kCtrlZ + "b", {"a"}},
