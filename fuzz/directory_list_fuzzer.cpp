@@ -1,0 +1,115 @@
+// Builds the directory list from an arbitrary conference list and arbitrary directory-list
+// files, and compares the "dirlist.$$$" it leaves with the table worked out record by record:
+// the distinct upper-cased, trimmed paths in order of first appearance, at most 2500.
+//
+// Input: byte 0 of 240 or more asks for (byte 0 - 239) x 200 stamped copies of the first record
+// of file 0 before that file's own bytes, each with its copy number as four digits in path
+// bytes 26 to 29, so that a small input can fill the table (other values ask for none); then the
+// conference list ("dirlist.$$$" as the conference stage leaves it) as a field, then directory-list
+// files 0, 1 and 2 as fields; the rest is file 3. File k is named C:\Lk; the conference list's
+// paths may name them.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "host/memory_file_system_for_test.h"
+#include "pcboard/directory_list.h"
+#include "run/console.h"
+#include "text/byte_stream.h"
+#include "text_line_model.h"
+
+namespace {
+
+using listora::fuzz::Require;
+
+constexpr size_t kRecordSize = 96;
+constexpr size_t kTableRows = 2500;
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string StampedFile(std::string_view own_bytes, size_t copies) {
+  std::string file;
+  if (own_bytes.size() >= kRecordSize) {
+    for (size_t copy = 0; copy < copies; ++copy) {
+      std::string record(own_bytes.substr(0, kRecordSize));
+      char digits[5];
+      std::snprintf(digits, sizeof digits, "%04zu", copy % 10000);
+      record.replace(26, 4, digits);
+      file += record;
+    }
+  }
+  return file.append(own_bytes);
+}
+
+// The directory list the stage must write, worked out from the conference list's columns (path
+// 10 to 48 without trailing blanks, name from 50) and each file's whole records.
+std::string ExpectedList(std::string_view conference_list,
+                         const std::array<std::string, 4>& files) {
+  std::unordered_set<std::string> known;
+  std::string list;
+  size_t rows = 0;
+  for (const std::string& line : listora::fuzz::TextLinesOf(conference_list)) {
+    std::string_view path = line.size() > 9 ? std::string_view(line).substr(9, 39) : "";
+    while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
+    const std::string_view name = line.size() > 49 ? std::string_view(line).substr(49) : "";
+    for (size_t k = 0; k < files.size(); ++k) {
+      if (Upper(path) != "C:\\L" + std::to_string(k)) continue;
+      const std::string& file = files[k];
+      for (size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize) {
+        const std::string record_path = Upper(Trimmed(file.substr(at, 30)));
+        if (record_path.empty() || known.contains(record_path)) continue;
+        if (rows == kTableRows) break;
+        known.insert(record_path);
+        ++rows;
+        std::string row = record_path;
+        row.resize(39, ' ');
+        row += Upper(Trimmed(file.substr(at + 59, 35)));
+        row.resize(79, ' ');
+        list += row + std::string(name) + "\r\n";
+      }
+    }
+  }
+  return list + std::string(79, ' ') + "\r\n";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  listora::fuzz::FuzzInput input(data, size);
+  const uint8_t stamp = input.Byte();
+  const size_t copies = stamp >= 240 ? (stamp - 239u) * 200u : 0;
+  const std::string_view conference_list = input.Field();
+  std::array<std::string, 4> files;
+  files[0] = StampedFile(input.Field(), copies);
+  files[1] = input.Field();
+  files[2] = input.Field();
+  files[3] = input.Rest();
+
+  listora::test_files::MemoryFileSystem fs;
+  fs.Add("dirlist.$$$", std::string(conference_list));
+  for (size_t k = 0; k < files.size(); ++k) fs.Add("C:\\L" + std::to_string(k), files[k]);
+  listora::MemorySink screen;
+  listora::Console console(screen, false);
+  listora::BuildDirectoryList(fs, console, 5);
+  Require(fs.Bytes("dirlist.$$$") == ExpectedList(conference_list, files),
+          "the directory list holds each distinct directory once, in order of first appearance");
+  return 0;
+}

@@ -1,0 +1,174 @@
+// Formats one arbitrary directory-text line into a page line, in every link mode, with the
+// members list naming the directory or not, and with a real index that knows the line's file
+// or not. The page line must be one CR LF line whose only markup is the formatter's own, that
+// shows the line's text, and links the name exactly when the settings, the members list and
+// the index allow it.
+//
+// Input: byte 0 holds the link mode (bits 0-1: NO, FTP, URL, NO), MembersAll (bit 2), whether
+// the members list names the directory (bit 3), whether the index knows the file (bit 4) and
+// whether its path record lacks an end (bit 5); then the line, FtpHost and UrlBase as fields;
+// the rest is the index's path record (its first 63 bytes but NUL and CR). The line is taken as the
+// reader gives lines (CR and LF dropped, bytes of 128 and more as "*", at most 79 bytes), the
+// settings as configuration lines can hold them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/settings.h"
+#include "fuzz_input.h"
+#include "host/failure.h"
+#include "html/directory_text.h"
+#include "html/entry_formatter.h"
+#include "html/side_file.h"
+#include "page_markup.h"
+#include "pcboard/file_index.h"
+#include "text/byte_stream.h"
+#include "text/text_lines.h"
+#include "text/text_rules.h"
+#include "text_line_model.h"
+
+namespace {
+
+using listora::fuzz::Require;
+
+std::string AsReaderLine(std::string_view bytes) {
+  std::string line;
+  for (const char c : bytes) {
+    if (line.size() == 79) break;
+    if (c == '\r' || c == '\n') continue;
+    line.push_back(static_cast<unsigned char>(c) >= 128 ? '*' : c);
+  }
+  return line;
+}
+
+// What a path record may hold before its end, CR left out: the pages write a location's bytes
+// into the href as they are, so a CR there would end the page line early.
+std::string AsPathRecordText(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes.substr(0, 63)) {
+    if (c != '\0' && c != '\r') text.push_back(c);
+  }
+  return text;
+}
+
+// An index of one name record, the line's file, in the range of the key's first letter, whose
+// path record 0 holds `path`; or, when it does not know the file, of no record at all.
+std::string IndexImageFor(std::string_view key, bool knows_file, std::string_view path,
+                          bool path_ends) {
+  std::string image(128, '\0');
+  if (!knows_file || key.size() != 11) return image;
+  const int c = static_cast<unsigned char>(key[0]) - 64;
+  image[0] = 1;  // NameCount
+  for (int k = 1; k <= 27; ++k) image[2 * k] = (c >= 1 && c <= 26 && k <= c) ? 0 : 1;
+  image.append(key).append(2, '\0');
+  std::string record(path);
+  record.resize(64, path_ends ? '\0' : 'X');
+  return image + record;
+}
+
+// Counts the look-ups the formatter makes.
+class CountingLocator : public listora::FileLocator {
+ public:
+  explicit CountingLocator(const listora::FileIndex& index) : index_(index) {}
+  std::string LookupFileLocation(std::string_view name_field) override {
+    ++lookups;
+    return index_.LookupFileLocation(name_field);
+  }
+  int lookups = 0;
+
+ private:
+  const listora::FileIndex& index_;
+};
+
+// Keeps every piece written to "listora.x".
+class RecordedSideFile : public listora::SideFile {
+ public:
+  void Overwrite(std::string_view piece) override { pieces.emplace_back(piece); }
+  std::vector<std::string> pieces;
+};
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string kept;
+  for (const char c : text) {
+    if (c != ' ') kept.push_back(c);
+  }
+  return kept;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  listora::fuzz::FuzzInput input(data, size);
+  const uint8_t flags = input.Byte();
+  const std::string line = AsReaderLine(input.Field());
+  listora::Settings settings;
+  settings.LinkMode = static_cast<listora::LinkKind>((flags & 3) == 3 ? 0 : flags & 3);
+  settings.MembersAll = (flags & 4) != 0;
+  const bool in_members_list = (flags & 8) != 0;
+  settings.FtpHost = listora::fuzz::AsTextLine(input.Field());
+  settings.UrlBase = listora::fuzz::AsTextLine(input.Field());
+  const std::string location = AsPathRecordText(input.Rest());
+
+  const std::string key = listora::IndexKey(listora::Columns(line, 1, 12));
+  const bool knows_file = (flags & 16) != 0 && key.size() == 11;
+  const bool path_ends = (flags & 32) == 0;
+  std::string image = IndexImageFor(key, knows_file, location, path_ends);
+  const listora::IndexHeader header = listora::ParseIndexHeader(image);
+  const listora::FileIndex index(header, std::move(image));
+  CountingLocator locator(index);
+  RecordedSideFile side_file;
+  listora::EntryFormatter formatter(settings, locator, side_file);
+
+  listora::MemorySource source(line);
+  listora::DirectoryText text(source);
+  listora::MemorySink sink;
+  try {
+    listora::TextLineWriter page(sink);
+    listora::FormatNextLine(text, page, formatter, in_members_list);
+    page.Flush();
+  } catch (const listora::Failure& failure) {
+    Require(failure.error_number() == listora::kInvalidArgument && knows_file && !path_ends,
+            "only a path record without an end fails, with error 5");
+    return 0;
+  }
+  Require(text.AtEndOfText(), "a line of at most 79 bytes is read whole");
+
+  std::vector<std::string_view> lines;
+  Require(listora::fuzz::SplitPageLines(sink.bytes(), lines) && lines.size() == 1,
+          "one input line gives exactly one CR LF line");
+  const listora::fuzz::PageLine page_line = listora::fuzz::ReadPageLine(
+      lines[0],
+      {"<em>", "</em>", "<font color=\"#000080\">", "<font color=\"#FF0000\">",
+       "<font color=\"#FF00FF\">", "<font color=\"#0000FF\">", "</font>", "</a>"},
+      true);
+  Require(page_line.own_markup_only, "no text of the line or the settings is written as markup");
+
+  const bool entry = line.size() >= 3 && line[0] != ' ';
+  const listora::LinkKind mode = settings.LinkMode;
+  const bool may_look_up =
+      entry && ((mode == listora::LinkKind::kFtp && (settings.MembersAll || in_members_list)) ||
+                (mode == listora::LinkKind::kUrl && settings.MembersAll));
+  Require(locator.lookups <= (may_look_up ? 1 : 0),
+          "a file is looked up only where the link mode and the members list allow a link");
+  const bool linked = may_look_up && knows_file &&
+                      listora::TrimBlanks(location).find_first_not_of(": ") != std::string::npos;
+  Require(page_line.hrefs.size() == (linked ? 1u : 0u),
+          "the name is linked exactly when it may be and the index gives it a location");
+  if (linked && mode == listora::LinkKind::kFtp) {
+    Require(page_line.hrefs[0].starts_with("ftp://"), "an FTP link begins ftp://");
+  }
+  const bool side_piece = linked && mode == listora::LinkKind::kUrl;
+  Require(side_file.pieces.size() == (side_piece ? 1u : 0u) &&
+              (!side_piece || lines[0].starts_with(side_file.pieces[0])),
+          "listora.x gets the name piece of each URL link, as the page has it");
+
+  if (!entry) {
+    Require(page_line.shown == line, "a plain text line shows as it is");
+  } else if ((line.size() < 22 || line[21] == ' ') && (line.size() < 32 || line[31] == ' ')) {
+    Require(WithoutBlanks(page_line.shown) == WithoutBlanks(line),
+            "an entry shows every byte of its line but the blanks between its columns");
+  }
+  return 0;
+}
