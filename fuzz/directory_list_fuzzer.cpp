@@ -8,10 +8,10 @@
 // conference list ("dirlist.$$$" as the conference stage leaves it) as a field, then directory-list
 // files 0, 1 and 2 as fields; the rest is file 3. File k is named C:\Lk; the conference list's
 // paths may name them.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -60,9 +60,11 @@ std::string StampedFile(std::string_view own_bytes, size_t copies) {
 }
 
 // The directory list the stage must write, worked out from the conference list's columns (path
-// 10 to 48 without trailing blanks, name from 50) and each file's whole records.
-std::string ExpectedList(std::string_view conference_list,
-                         const std::array<std::string, 4>& files) {
+// 10 to 48 without trailing blanks, name from 50) and the whole records of the file the path
+// names, by its upper-cased name. The conference list itself is such a file too: a path may
+// name "dirlist.$$$".
+std::string ExpectedList(const std::map<std::string, std::string>& files,
+                         std::string_view conference_list) {
   std::unordered_set<std::string> known;
   std::string list;
   size_t rows = 0;
@@ -70,21 +72,20 @@ std::string ExpectedList(std::string_view conference_list,
     std::string_view path = line.size() > 9 ? std::string_view(line).substr(9, 39) : "";
     while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
     const std::string_view name = line.size() > 49 ? std::string_view(line).substr(49) : "";
-    for (size_t k = 0; k < files.size(); ++k) {
-      if (Upper(path) != "C:\\L" + std::to_string(k)) continue;
-      const std::string& file = files[k];
-      for (size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize) {
-        const std::string record_path = Upper(Trimmed(file.substr(at, 30)));
-        if (record_path.empty() || known.contains(record_path)) continue;
-        if (rows == kTableRows) break;
-        known.insert(record_path);
-        ++rows;
-        std::string row = record_path;
-        row.resize(39, ' ');
-        row += Upper(Trimmed(file.substr(at + 59, 35)));
-        row.resize(79, ' ');
-        list += row + std::string(name) + "\r\n";
-      }
+    const auto found = files.find(Upper(path));
+    if (found == files.end()) continue;
+    const std::string_view file = found->second;
+    for (size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize) {
+      const std::string record_path = Upper(Trimmed(file.substr(at, 30)));
+      if (record_path.empty() || known.contains(record_path)) continue;
+      if (rows == kTableRows) break;
+      known.insert(record_path);
+      ++rows;
+      std::string row = record_path;
+      row.resize(39, ' ');
+      row += Upper(Trimmed(file.substr(at + 59, 35)));
+      row.resize(79, ' ');
+      list += row + std::string(name) + "\r\n";
     }
   }
   return list + std::string(79, ' ') + "\r\n";
@@ -97,19 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t stamp = input.Byte();
   const size_t copies = stamp >= 240 ? (stamp - 239u) * 200u : 0;
   const std::string_view conference_list = input.Field();
-  std::array<std::string, 4> files;
-  files[0] = StampedFile(input.Field(), copies);
-  files[1] = input.Field();
-  files[2] = input.Field();
-  files[3] = input.Rest();
+  std::map<std::string, std::string> files;
+  files["DIRLIST.$$$"] = conference_list;
+  files["C:\\L0"] = StampedFile(input.Field(), copies);
+  files["C:\\L1"] = input.Field();
+  files["C:\\L2"] = input.Field();
+  files["C:\\L3"] = input.Rest();
 
   listora::test_files::MemoryFileSystem fs;
-  fs.Add("dirlist.$$$", std::string(conference_list));
-  for (size_t k = 0; k < files.size(); ++k) fs.Add("C:\\L" + std::to_string(k), files[k]);
+  for (const auto& [name, bytes] : files) fs.Add(name, bytes);
   listora::MemorySink screen;
   listora::Console console(screen, false);
   listora::BuildDirectoryList(fs, console, 5);
-  Require(fs.Bytes("dirlist.$$$") == ExpectedList(conference_list, files),
+  Require(fs.Bytes("dirlist.$$$") == ExpectedList(files, conference_list),
           "the directory list holds each distinct directory once, in order of first appearance");
   return 0;
 }
