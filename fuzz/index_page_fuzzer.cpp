@@ -4,7 +4,8 @@
 // and links "http://" + WebBase + "/DERIR" + digits + ".HTM".
 //
 // Input: the board name and WebBase as fields (as configuration and PCBOARD.DAT lines can hold
-// them); the rest is "contents.$$$".
+// them; WebBase cut to 40 bytes, as it goes into every row and a long one only slows the fuzzer
+// down); the rest is "contents.$$$".
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,7 +46,7 @@ std::string_view ColumnsOf(std::string_view line, size_t first, size_t last) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   listora::fuzz::FuzzInput input(data, size);
   const std::string bbs_name = listora::fuzz::AsTextLine(input.Field());
-  const std::string web_base = listora::fuzz::AsTextLine(input.Field());
+  const std::string web_base = listora::fuzz::AsTextLine(input.Field().substr(0, 40));
   const std::string_view contents = input.Rest();
 
   listora::MemorySource source(contents);

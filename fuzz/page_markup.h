@@ -18,13 +18,24 @@ struct PageLine {
 // The length of the character reference at the start of `text` ("&amp;", "&lt;", "&gt;",
 // "&quot;" or "&#" and decimal digits and ";"), or 0 when the "&" there begins none.
 inline size_t ReferenceLength(std::string_view text) {
-  for (const std::string_view named : {"&amp;", "&lt;", "&gt;", "&quot;"}) {
-    if (text.starts_with(named)) return named.size();
+  if (text.size() < 2) return 0;
+  switch (text[1]) {
+    case 'a':
+      return text.starts_with("&amp;") ? 5 : 0;
+    case 'l':
+      return text.starts_with("&lt;") ? 4 : 0;
+    case 'g':
+      return text.starts_with("&gt;") ? 4 : 0;
+    case 'q':
+      return text.starts_with("&quot;") ? 6 : 0;
+    case '#': {
+      size_t end = 2;
+      while (end < text.size() && end < 10 && text[end] >= '0' && text[end] <= '9') ++end;
+      return end > 2 && end < text.size() && text[end] == ';' ? end + 1 : 0;
+    }
+    default:
+      return 0;
   }
-  if (!text.starts_with("&#")) return 0;
-  size_t end = 2;
-  while (end < text.size() && end < 10 && text[end] >= '0' && text[end] <= '9') ++end;
-  return end > 2 && end < text.size() && text[end] == ';' ? end + 1 : 0;
 }
 
 // A text as it shows in a browser, one byte per character, with every code page 437 glyph
@@ -56,12 +67,20 @@ inline PageLine ReadPageLine(std::string_view line, std::initializer_list<std::s
   PageLine page_line;
   size_t at = 0;
   while (at < line.size()) {
+    const char c = line[at];
+    if (c != '<' && c != '&') {
+      if (c == '>' || c == '"') page_line.own_markup_only = false;
+      page_line.shown.push_back(static_cast<unsigned char>(c) >= 128 ? '?' : c);
+      ++at;
+      continue;
+    }
     const std::string_view rest = line.substr(at);
-    const char c = rest.front();
     if (c == '<') {
+      // The program's tags hold no ">" but the one that ends them.
+      const std::string_view tag = rest.substr(0, rest.find('>') + 1);
       size_t tag_length = 0;
-      for (const std::string_view tag : tags) {
-        if (rest.starts_with(tag)) tag_length = tag.size();
+      for (const std::string_view own : tags) {
+        if (tag == own) tag_length = own.size();
       }
       if (tag_length == 0 && links && rest.starts_with(kLinkStart)) {
         const size_t quote = rest.find('"', kLinkStart.size());
@@ -83,7 +102,7 @@ inline PageLine ReadPageLine(std::string_view line, std::initializer_list<std::s
         return page_line;
       }
       at += tag_length;
-    } else if (c == '&') {
+    } else {
       const size_t length = ReferenceLength(rest);
       if (length == 0) {
         page_line.own_markup_only = false;
@@ -91,10 +110,6 @@ inline PageLine ReadPageLine(std::string_view line, std::initializer_list<std::s
       }
       page_line.shown.push_back(ReferencedByte(rest.substr(0, length)));
       at += length;
-    } else {
-      if (c == '>' || c == '"') page_line.own_markup_only = false;
-      page_line.shown.push_back(static_cast<unsigned char>(c) >= 128 ? '?' : c);
-      ++at;
     }
   }
   return page_line;
