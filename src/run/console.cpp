@@ -19,6 +19,8 @@ std::string CursorTo(int row, int column) {
 
 void Console::Clear() {
   screen_.Clear();
+  // The terminal's own clear blanks every row: only the rows written after it need drawing.
+  screen_.TakeChangedRows();
   cleared_ = true;
 }
 

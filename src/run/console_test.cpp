@@ -342,9 +342,11 @@ class CountingSink : public ByteSink {
   void WriteBytes(std::string_view bytes) override {
     ++writes;
     all.append(bytes);
+    last = bytes;
   }
   int writes = 0;
   std::string all;
+  std::string last;
 };
 
 // A run shows thousands of screens: each reaches the terminal in one write, and nothing is
@@ -363,6 +365,13 @@ TEST(ConsoleTest, OnATerminalEachScreenIsOneWrite) {
   EXPECT_EQ(sink.writes, 4);
   ShowPageFileName(console, "C:\\WEB\\DERIR1.HTM");
   EXPECT_EQ(sink.writes, 5);
+  // After the clear only the five rows written are drawn, each placed once, then the cursor.
+  size_t placements = 0;
+  for (size_t at = sink.last.find(";1H"); at != std::string::npos;
+       at = sink.last.find(";1H", at + 1)) {
+    ++placements;
+  }
+  EXPECT_EQ(placements, 6U) << sink.last;
   console.Show();
   EXPECT_EQ(sink.writes, 5);
   console.Finish();
