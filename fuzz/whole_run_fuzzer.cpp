@@ -1,0 +1,90 @@
+// Runs the whole program on a board held in memory: every file of the board, listora.cfg and
+// listora.drv included, comes from the input. Whatever the board holds, the run ends finished
+// or stopped with its report; it writes only the files the program writes (pages, the index
+// page, its work files and log), every other file stays byte for byte as it was; it leaves no
+// file open and no temporary page; and the screen holds no control byte.
+//
+// Input: byte 0, bit 0: the screen is a terminal; then up to 64 pairs of fields, a path
+// relative to the run's folder /run (separators either way; "." and ".." are dropped) and the
+// file's bytes. The folder /run/web always exists.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "fuzz_input.h"
+#include "host/dos_file_system.h"
+#include "host/memory_host_files.h"
+#include "host_tree.h"
+#include "run/console.h"
+#include "run/driver.h"
+#include "text/byte_stream.h"
+#include "text/text_rules.h"
+
+namespace {
+
+using listora::fuzz::Require;
+
+// The names the program writes, replaces or removes: pages and the index page (in any folder
+// HtmlDir may name), their temporary name, and its own files in the run's folder.
+bool MayBeWritten(const std::string& path) {
+  const std::string name = listora::UpperCase(path.substr(path.rfind('/') + 1));
+  if (name.starts_with("DERIR") && name.ends_with(".HTM") && name.size() >= 9) return true;
+  if (name == "DOVORA.HTM" || name == "LISTORA.TMP") return true;
+  const bool in_run_folder = path.rfind('/') == std::string_view("/run").size();
+  return in_run_folder && (name == "CLIST.$$$" || name == "DIRLIST.$$$" || name == "CONTENTS.$$$" ||
+                           name == "DEBUG.HTM" || name == "LISTORA.X");
+}
+
+// The screen as printed or drawn: UTF-8 glyphs, LF, and on a terminal the ESC of its sequences.
+bool HoldsNoControlByte(std::string_view screen, bool terminal) {
+  for (const char c : screen) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n' || (terminal && byte == 0x1b)) continue;
+    if (byte < 32 || byte == 127) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  listora::fuzz::FuzzInput input(data, size);
+  const bool terminal = (input.Byte() & 1) != 0;
+  listora::MemoryHostFiles host("/run");
+  host.AddFolder("/run/web");
+  listora::fuzz::AddFiles(input, host, "/run", 64);
+  std::map<std::string, std::string> before;
+  listora::fuzz::CollectFiles(host, "/", before);
+
+  listora::MemorySink screen;
+  int status = 0;
+  {
+    listora::DosFileSystem fs(host);
+    listora::Console console(screen, terminal);
+    status = listora::RunListora(fs, console);
+    console.Finish();
+  }
+  Require(status == listora::kFinished || status == listora::kStopped,
+          "a run ends finished or stopped by its report");
+  Require(host.OpenHandles() == 0, "every file the run opened is closed");
+  Require(HoldsNoControlByte(screen.bytes(), terminal), "the screen holds no control byte");
+
+  std::map<std::string, std::string> after;
+  listora::fuzz::CollectFiles(host, "/", after);
+  for (const auto& [path, bytes] : before) {
+    if (MayBeWritten(path)) continue;
+    const auto found = after.find(path);
+    Require(found != after.end() && found->second == bytes,
+            "a file the program does not write stays as it was");
+  }
+  for (const auto& [path, bytes] : after) {
+    Require(before.contains(path) || MayBeWritten(path), "the run writes only its own files");
+    if (path.ends_with("/listora.tmp")) {
+      Require(before.contains(path) && before.at(path) == bytes,
+              "no temporary page is left behind");
+    }
+  }
+  return 0;
+}
