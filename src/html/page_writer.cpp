@@ -10,28 +10,6 @@
 #include "text/text_rules.h"
 
 namespace listora {
-namespace {
-
-// The members list names the directories open to everyone; a page of any other directory is
-// marked for members only.
-bool InMembersListFile(FileSystem& fs, std::string_view members_file,
-                       std::string_view directory_path) {
-  TextFileReader list(fs, members_file, FailurePoint::kOpenMembersList,
-                      FailurePoint::kReadMembersList);
-  return InMembersList(list.lines(), directory_path);
-}
-
-}  // namespace
-
-bool InMembersList(TextLineReader& list, std::string_view directory_path) {
-  while (list.HasLine()) {
-    if (UpperCasedEquals(list.NextLine(FailurePoint::kReadMembersList), directory_path)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 std::string PageFileName(std::string_view html_dir, int64_t page_number) {
   return std::string(html_dir) + "\\DERIR" + std::to_string(page_number) + ".HTM";
 }
@@ -56,8 +34,10 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   FileSource source(*text_file, FailurePoint::kReadDirectoryText);
   DirectoryText text(source);
   text.SkipHeaderLines(settings.SkipLines);
+  // The members list names the directories open to everyone; a page of any other directory is
+  // marked for members only.
   const bool in_members_list =
-      !settings.MembersAll && InMembersListFile(context.fs, settings.MembersFile, entry.Path);
+      !settings.MembersAll && context.members.Holds(context.fs, entry.Path);
   const bool members_only = !settings.MembersAll && !in_members_list;
 
   TextFileWriter page(context.fs, page_name, WriteMode::kReplace, FailurePoint::kCreatePage,

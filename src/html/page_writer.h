@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/debug_log.h"
+#include "config/path_list.h"
 #include "config/settings.h"
 #include "host/file_system.h"
 #include "html/entry_formatter.h"
@@ -24,12 +25,10 @@ struct PageContext {
   DebugLog& log;
   TextLineWriter& contents;
   EntryFormatter& formatter;
+  PathList& members;  // asked only when MembersFile is not ALL
 };
 
 enum class PageOutcome { kWritten, kTextFailedToOpen };
-
-// Whether a line of the members list, upper-cased and untrimmed, is the directory path.
-bool InMembersList(TextLineReader& list, std::string_view directory_path);
 
 // HtmlDir + "\DERIR" + digits + ".HTM": the stored name. The screen and the log show it
 // upper-cased.

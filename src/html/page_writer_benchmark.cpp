@@ -5,12 +5,13 @@
 
 #include <string>
 
-#include "html/page_writer.h"
-#include "text/byte_stream.h"
-#include "text/text_lines.h"
+#include "config/path_list.h"
+#include "host/memory_file_system_for_test.h"
 
 namespace listora {
 namespace {
+
+using test_files::MemoryFileSystem;
 
 // A members list of `lines` directory-text paths in mixed letter case, CR LF line ends.
 std::string MembersList(int lines) {
@@ -22,19 +23,31 @@ std::string MembersList(int lines) {
 }
 
 // Argument: the number of list lines. The directory sought is not in the list, so every line
-// is read and compared, as for a page marked for members only.
-void BM_InMembersList(benchmark::State& state) {
+// counts, as for a page marked for members only. Arg 1: the list changes before every page.
+void BM_MembersListCheck(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  const std::string list = MembersList(lines);
+  const bool changing = state.range(1) != 0;
+  MemoryFileSystem fs;
+  std::string list = MembersList(lines);
+  fs.Add("C:\\PCB\\MEMBERS.LST", list);
+  PathList members("C:\\PCB\\MEMBERS.LST", PathList::LineForm::kAsWritten,
+                   FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
+  int page = 0;
   for (auto _ : state) {
-    MemorySource source(list);
-    TextLineReader reader(source);
-    benchmark::DoNotOptimize(InMembersList(reader, "C:\\PCB\\TXT\\NOT-LISTED.TXT"));
+    if (changing) {
+      list[0] = (++page % 2 == 0) ? 'C' : 'c';
+      fs.Add("C:\\PCB\\MEMBERS.LST", list);
+    }
+    benchmark::DoNotOptimize(members.Holds(fs, "C:\\PCB\\TXT\\NOT-LISTED.TXT"));
   }
   state.SetItemsProcessed(state.iterations() * lines);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(list.size()));
 }
-BENCHMARK(BM_InMembersList)->ArgName("lines")->Arg(500)->Arg(2500);
+BENCHMARK(BM_MembersListCheck)
+    ->ArgNames({"lines", "changing"})
+    ->Args({500, 0})
+    ->Args({2500, 0})
+    ->Args({2500, 1});
 
 }  // namespace
 }  // namespace listora

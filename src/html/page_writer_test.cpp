@@ -62,7 +62,9 @@ class ConvertDirectoryTest : public ::testing::Test {
     IndexFileLocator locator(fs_, "C:\\PCB\\DLPATH.IDX", ParseIndexHeader(ReadmeIndex()));
     EntryFormatter formatter(settings_, locator, side_file_);
     TextLineWriter contents(contents_);
-    PageContext context{fs_, console_, settings_, bbs_name, *log_, contents, formatter};
+    PathList members(settings_.MembersFile, PathList::LineForm::kAsWritten,
+                     FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
+    PageContext context{fs_, console_, settings_, bbs_name, *log_, contents, formatter, members};
     return ConvertDirectory(context, entry_, page_number);
   }
 

@@ -10,28 +10,6 @@
 #include "text/text_rules.h"
 
 namespace listora {
-namespace {
-
-// The skip list is read afresh for every directory line, so that each line sees the list as
-// it stands at that moment; nothing of it is held.
-bool Skipped(FileSystem& fs, const Settings& settings, std::string_view directory_path) {
-  if (!settings.HasSkipList()) return false;
-  TextFileReader list(fs, settings.SkipFile, FailurePoint::kOpenSkipFile,
-                      FailurePoint::kReadSkipFile);
-  return InSkipList(list.lines(), directory_path);
-}
-
-}  // namespace
-
-bool InSkipList(TextLineReader& list, std::string_view directory_path) {
-  while (list.HasLine()) {
-    if (UpperCasedEquals(TrimBlanks(list.NextLine(FailurePoint::kReadSkipFile)), directory_path)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void RunConversionStage(FileSystem& fs, Console& console, RunState& state, DebugLog& log) {
   const Settings& settings = state.settings;
   fs.RemovePages(settings.HtmlDir, FailurePoint::kRemoveOldPages);
@@ -45,13 +23,20 @@ void RunConversionStage(FileSystem& fs, Console& console, RunState& state, Debug
   IndexFileLocator locator(fs, settings.IndexFile, state.index);
   SideFileOnDisk side_file(fs);
   EntryFormatter formatter(settings, locator, side_file);
-  PageContext context{fs, console, settings, state.board.BBSName, log, contents.lines(), formatter};
+  PathList members(settings.MembersFile, PathList::LineForm::kAsWritten,
+                   FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
+  PathList skip_list(settings.SkipFile, PathList::LineForm::kTrimmed, FailurePoint::kOpenSkipFile,
+                     FailurePoint::kReadSkipFile);
+  PageContext context{fs,  console,          settings,  state.board.BBSName,
+                      log, contents.lines(), formatter, members};
 
   state.PageNumber = 0;
   while (directories.HasLine()) {
     ++state.PageNumber;
     const DirectoryEntry entry = ParseDirectoryListLine(directories.ReadLine());
-    if (Skipped(fs, settings, entry.Path)) continue;
+    // The skip list is read afresh for every directory line, so that each line sees the list
+    // as it stands at that moment.
+    if (settings.HasSkipList() && skip_list.Holds(fs, entry.Path)) continue;
     ConvertDirectory(context, entry, state.PageNumber);
   }
   side_file.Close();

@@ -11,9 +11,6 @@
 
 namespace listora {
 
-// Whether a line of the skip list, trimmed and upper-cased, is the directory path.
-bool InSkipList(TextLineReader& list, std::string_view directory_path);
-
 // The conversion stage: old pages removed from HtmlDir, then one page for every line of the
 // directory list that the skip list does not name and whose text opens. PageNumber counts the
 // lines, so a passed-over line keeps its number without a page.

@@ -1,0 +1,49 @@
+#ifndef LISTORA_CONFIG_PATH_LIST_H_
+#define LISTORA_CONFIG_PATH_LIST_H_
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "host/failure_point.h"
+#include "host/file_system.h"
+
+namespace listora {
+
+// A text file of directory-text paths, one per line, named by a setting: the skip list and
+// the members list. It is read afresh for every question, since the operator may change it
+// while a run goes on; once its bytes are those of the reading before, its lines are taken
+// apart and answer from then on, so that a run of thousands of pages reads it every time but
+// looks through it only while it changes.
+class PathList {
+ public:
+  // How a line is compared: upper-cased as it stands (the members list), or with its blanks
+  // at both ends removed first (the skip list).
+  enum class LineForm { kAsWritten, kTrimmed };
+
+  PathList(std::string_view path, LineForm form, FailurePoint open_point, FailurePoint read_point)
+      : path_(path), form_(form), open_point_(open_point), read_point_(read_point) {}
+
+  // Whether a line of the list, in its form and upper-cased, is exactly `upper_path`.
+  bool Holds(FileSystem& fs, std::string_view upper_path);
+
+ private:
+  void ReadBytes(FileSystem& fs);
+  // The part of a line that is compared.
+  std::string_view LineOf(std::string_view line) const;
+  void TakeApart();
+
+  std::string path_;
+  LineForm form_;
+  FailurePoint open_point_;
+  FailurePoint read_point_;
+  std::string bytes_;   // this reading
+  std::string parsed_;  // the reading before
+  bool has_parsed_ = false;
+  bool lines_built_ = false;
+  std::unordered_set<std::string> lines_;  // of parsed_, in their compared form, upper-cased
+};
+
+}  // namespace listora
+
+#endif  // LISTORA_CONFIG_PATH_LIST_H_
