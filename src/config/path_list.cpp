@@ -15,16 +15,17 @@ constexpr size_t kReadSize = 64 * 1024;
 
 bool PathList::Holds(FileSystem& fs, std::string_view upper_path) {
   ReadBytes(fs);
-  if (has_parsed_ && bytes_ == parsed_) {
+  const std::string_view bytes(buffer_.data(), size_);
+  if (has_parsed_ && bytes == parsed_) {
     if (!lines_built_) TakeApart();
     return lines_.contains(std::string(upper_path));
   }
   // A list seen for the first time, or changed, is searched line by line in place: only a list
   // that stays the same is worth taking apart.
-  parsed_ = bytes_;
+  parsed_ = bytes;
   has_parsed_ = true;
   lines_built_ = false;
-  MemorySource source(bytes_);
+  MemorySource source(bytes);
   TextLineReader reader(source);
   while (reader.HasLine()) {
     if (UpperCasedEquals(LineOf(reader.NextLine(read_point_)), upper_path)) return true;
@@ -34,13 +35,13 @@ bool PathList::Holds(FileSystem& fs, std::string_view upper_path) {
 
 void PathList::ReadBytes(FileSystem& fs) {
   const std::unique_ptr<ReadableFile> file = fs.OpenForReading(path_, open_point_);
-  bytes_.clear();
+  size_ = 0;
   for (;;) {
-    const size_t had = bytes_.size();
-    bytes_.resize(had + kReadSize);
+    // The buffer only grows, so that reading the list again costs no clearing of it.
+    if (buffer_.size() < size_ + kReadSize) buffer_.resize(size_ + kReadSize);
     const size_t count =
-        file->ReadAt(had, std::span<char>(bytes_.data() + had, kReadSize), read_point_);
-    bytes_.resize(had + count);
+        file->ReadAt(size_, std::span<char>(buffer_.data() + size_, kReadSize), read_point_);
+    size_ += count;
     if (count == 0) break;
   }
 }

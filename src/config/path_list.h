@@ -37,7 +37,8 @@ class PathList {
   LineForm form_;
   FailurePoint open_point_;
   FailurePoint read_point_;
-  std::string bytes_;   // this reading
+  std::string buffer_;  // this reading: its first size_ bytes
+  size_t size_ = 0;
   std::string parsed_;  // the reading before
   bool has_parsed_ = false;
   bool lines_built_ = false;

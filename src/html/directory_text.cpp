@@ -9,23 +9,26 @@ namespace {
 constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
 
-// Bytes that a line keeps as they are: no CR, none of 128 or more (the caller has found the
-// LF). Eight bytes are looked at in one step.
-bool IsPlain(std::string_view bytes) {
+// The first CR, LF or byte of 128 or more: where a line stops being bytes kept as they are.
+// Eight bytes are looked at in one step.
+size_t FirstNotPlain(std::string_view bytes) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  const auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighBits; };
   size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + i, 8);
-    if (word & kHighBits) return false;
-    const uint64_t carriage_returns = word ^ (kOnes * kCarriageReturn);
-    if ((carriage_returns - kOnes) & ~carriage_returns & kHighBits) return false;
+    if ((word & kHighBits) || has_zero_byte(word ^ (kOnes * kCarriageReturn)) ||
+        has_zero_byte(word ^ (kOnes * kLineFeed))) {
+      break;
+    }
   }
   for (; i < bytes.size(); ++i) {
-    if (bytes[i] == kCarriageReturn || static_cast<unsigned char>(bytes[i]) >= 128) return false;
+    const char c = bytes[i];
+    if (c == kCarriageReturn || c == kLineFeed || static_cast<unsigned char>(c) >= 128) return i;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -52,16 +55,18 @@ std::string_view DirectoryText::ReadDirectoryLine() {
   while (!bytes_.AtEnd()) {
     const std::string_view window = bytes_.Window();
     if (size == 0) {
-      // Most lines are short, end with LF and hold no CR and no byte of 128 or more: they are
-      // taken whole.
+      // Most lines are short, end with LF or CR LF and hold no other CR and no byte of 128 or
+      // more: they are handed out where they stand in the buffer.
       const std::string_view head = window.substr(0, kLineLimit + 2);
-      const size_t lf = head.find(kLineFeed);
-      const size_t end =
-          lf != std::string_view::npos && lf > 0 && head[lf - 1] == kCarriageReturn ? lf - 1 : lf;
-      if (end != std::string_view::npos && end <= kLineLimit && IsPlain(head.substr(0, end))) {
-        head.copy(line_.data(), end);
-        bytes_.Skip(lf + 1);
-        return std::string_view(line_.data(), end);
+      const size_t end = FirstNotPlain(head);
+      if (end <= kLineLimit && head[end] == kLineFeed) {
+        bytes_.Skip(end + 1);
+        return window.substr(0, end);
+      }
+      if (end <= kLineLimit && head[end] == kCarriageReturn && end + 1 < head.size() &&
+          head[end + 1] == kLineFeed) {
+        bytes_.Skip(end + 2);
+        return window.substr(0, end);
       }
     }
     for (size_t i = 0; i < window.size(); ++i) {

@@ -19,9 +19,12 @@ class DirectoryText {
   // Passes over the first SkipLines lines (LF bytes), with no length limit. A SkipLines that
   // is negative or not whole is never reached, so the whole text is passed over.
   void SkipHeaderLines(Number skip_lines);
-  // The next line, valid until the next call.
+  // The next line, valid until the next call of any of these.
   std::string_view ReadDirectoryLine();
   bool AtEndOfText() { return bytes_.AtEnd(); }
+  // The raw bytes the next line begins with, as far as the buffer holds them (at most
+  // `count`): a hint for work about to come, which reads nothing.
+  std::string_view UpcomingBytes(size_t count) const { return bytes_.Window().substr(0, count); }
 
   static constexpr size_t kLineLimit = 79;
 

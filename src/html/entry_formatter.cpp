@@ -64,10 +64,19 @@ void EntryFormatter::FormatLine(std::string_view line, bool in_members_list, std
   AppendPiece(out, kNavyPiece, ColumnsFrom(line, 33));
 }
 
+bool EntryFormatter::LooksUp(bool in_members_list) const {
+  return (link_mode_ == LinkKind::kFtp && (members_all_ || in_members_list)) ||
+         (link_mode_ == LinkKind::kUrl && members_all_);
+}
+
+void EntryFormatter::Anticipate(std::string_view upcoming, bool in_members_list) {
+  if (LooksUp(in_members_list) && IsFileEntry(upcoming))
+    locator_.Prefetch(Columns(upcoming, 1, 12));
+}
+
 void EntryFormatter::AppendNamePiece(std::string& out, std::string_view name_field,
                                      bool in_members_list) {
-  const bool look_up = (link_mode_ == LinkKind::kFtp && (members_all_ || in_members_list)) ||
-                       (link_mode_ == LinkKind::kUrl && members_all_);
+  const bool look_up = LooksUp(in_members_list);
   location_.clear();
   if (look_up) MakeLinkPath(locator_.LookupFileLocation(name_field), location_);
   const std::string_view name = TrimBlanks(name_field);
@@ -96,7 +105,9 @@ void EntryFormatter::AppendNamePiece(std::string& out, std::string_view name_fie
 
 void FormatNextLine(DirectoryText& text, TextLineWriter& page, EntryFormatter& formatter,
                     bool in_members_list) {
-  formatter.FormatLine(text.ReadDirectoryLine(), in_members_list, page.LineBuffer());
+  const std::string_view line = text.ReadDirectoryLine();
+  formatter.Anticipate(text.UpcomingBytes(12), in_members_list);
+  formatter.FormatLine(line, in_members_list, page.LineBuffer());
   page.EndLine();
 }
 

@@ -23,9 +23,13 @@ class EntryFormatter {
   // Appends the body line of `line` to `out`, without its line end. `in_members_list`: whether
   // the members list names the page's directory; only asked when there is a members list.
   void FormatLine(std::string_view line, bool in_members_list, std::string& out);
+  // Tells the index of a line about to be formatted, so that its look-up, if it makes one,
+  // finds the index's memory at hand.
+  void Anticipate(std::string_view upcoming, bool in_members_list);
 
  private:
   void AppendNamePiece(std::string& out, std::string_view name_field, bool in_members_list);
+  bool LooksUp(bool in_members_list) const;
 
   LinkKind link_mode_;
   bool members_all_;

@@ -175,6 +175,13 @@ const FileIndex::Slot* FileIndex::FindName(std::string_view key) const {
   return nullptr;
 }
 
+void FileIndex::Prefetch(std::string_view name_field) const {
+  std::array<char, kNameLength> key;
+  if (!ElevenByteKey(name_field, key)) return;
+  __builtin_prefetch(
+      &slots_[HashName(std::string_view(key.data(), key.size())) & (slots_.size() - 1)]);
+}
+
 std::string_view FileIndex::LookupFileLocation(std::string_view name_field) const {
   std::array<char, kNameLength> key_bytes;
   if (!ElevenByteKey(name_field, key_bytes)) return {};

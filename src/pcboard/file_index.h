@@ -55,6 +55,9 @@ class FileIndex {
   // The directory of the file named by the name field, trimmed, or "" when the index does not
   // know it; valid as long as the index. A path record without a NUL has no end (error 5).
   std::string_view LookupFileLocation(std::string_view name_field) const;
+  // Starts bringing the look-up of a name field about to be asked for into the cache: a look-up
+  // costs a memory read that no cache holds, unless it was asked for a line before.
+  void Prefetch(std::string_view name_field) const;
 
  private:
   // One distinct name, in an open-addressing table by its hash. Most names are stored once, so
@@ -88,6 +91,8 @@ class FileLocator {
   virtual ~FileLocator() = default;
   // The trimmed directory of the file, or ""; valid until the next look-up.
   virtual std::string_view LookupFileLocation(std::string_view name_field) = 0;
+  // A hint: the name field likely to be looked up next. It changes no answer.
+  virtual void Prefetch(std::string_view /*name_field*/) {}
 };
 
 // Reads the index into memory at the first look-up of the run.
@@ -97,6 +102,9 @@ class IndexFileLocator : public FileLocator {
       : fs_(fs), index_file_(std::move(index_file)), header_(header) {}
 
   std::string_view LookupFileLocation(std::string_view name_field) override;
+  void Prefetch(std::string_view name_field) override {
+    if (index_) index_->Prefetch(name_field);
+  }
 
  private:
   FileSystem& fs_;
