@@ -131,8 +131,6 @@ FileIndex::FileIndex(const IndexHeader& header, std::string image)
   const auto name_of = [&names](uint32_t record) {
     return std::string_view(names).substr(size_t{record} * kNameLength, kNameLength);
   };
-  // Every path record a name record can lead to, worked out once.
-  for (uint32_t record = 0; record < end; ++record) ReadPathRecord(PathNumberOf(record));
   records_by_name_.resize(end);
   for (uint32_t record = 0; record < end; ++record) records_by_name_[record] = record;
   std::stable_sort(records_by_name_.begin(), records_by_name_.end(),
@@ -212,27 +210,18 @@ std::string_view FileIndex::LookupFileLocation(std::string_view name_field) cons
   return PathText(path_number);
 }
 
-void FileIndex::ReadPathRecord(uint16_t path_number) {
-  PathEntry& entry = paths_[path_number];
-  if (entry.read) return;
+std::string_view FileIndex::PathText(uint16_t path_number) const {
   const std::string_view record =
       ImageBytes(image_,
                  static_cast<uint64_t>(kRecordsStart + kNameRecordSize * header_.NameCount +
                                        kPathRecordSize * int64_t{path_number}),
                  kPathRecordSize);
-  // A record cut short by the end of the file ends there: the bytes past it count as NUL.
-  const size_t nul = record.find('\0');
-  entry.has_end = nul != std::string_view::npos || record.size() < kPathRecordSize;
-  const std::string_view text = TrimBlanks(record.substr(0, nul));
-  entry.start = text.empty() ? 0 : static_cast<uint32_t>(text.data() - image_.data());
-  entry.length = static_cast<uint8_t>(text.size());
-  entry.read = true;
-}
-
-std::string_view FileIndex::PathText(uint16_t path_number) const {
-  const PathEntry& entry = paths_[path_number];
-  if (!entry.has_end) throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord);
-  return std::string_view(image_).substr(entry.start, entry.length);
+  // A record cut short by the end of the file ends there: the bytes past it count as NUL. Most
+  // paths are short, so a plain loop finds the NUL sooner than a library search.
+  size_t end = 0;
+  while (end < record.size() && record[end] != '\0') ++end;
+  if (end == kPathRecordSize) throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord);
+  return TrimBlanks(record.substr(0, end));
 }
 
 std::string_view IndexFileLocator::LookupFileLocation(std::string_view name_field) {

@@ -75,15 +75,7 @@ class FileIndex {
     uint32_t count = 0;
   };
 
-  // The trimmed text of a path record, worked out once for each path number that a name record
-  // holds; a record without an end is a failure only when a look-up leads to it.
-  struct PathEntry {
-    uint32_t start = 0;
-    uint8_t length = 0;
-    bool read = false;
-    bool has_end = false;
-  };
-  void ReadPathRecord(uint16_t path_number);
+  // The trimmed text of a path record, up to its first NUL; one without an end is a failure.
   std::string_view PathText(uint16_t path_number) const;
   uint16_t PathNumberOf(uint32_t record) const;
   const Slot* FindName(std::string_view key) const;
@@ -93,7 +85,6 @@ class FileIndex {
   std::vector<Slot> slots_;
   std::vector<NameGroup> groups_;
   std::vector<uint32_t> records_by_name_;  // record numbers by name, each name's in file order
-  std::vector<PathEntry> paths_ = std::vector<PathEntry>(65536);
 };
 
 // The source of file locations for the entry formatter.
