@@ -70,8 +70,9 @@ bool EntryFormatter::LooksUp(bool in_members_list) const {
 }
 
 void EntryFormatter::Anticipate(std::string_view upcoming, bool in_members_list) {
-  if (LooksUp(in_members_list) && IsFileEntry(upcoming))
+  if (LooksUp(in_members_list) && IsFileEntry(upcoming)) {
     locator_.Prefetch(Columns(upcoming, 1, 12));
+  }
 }
 
 void EntryFormatter::AppendNamePiece(std::string& out, std::string_view name_field,

@@ -129,15 +129,13 @@ void TextLineWriter::EndLine() {
 
 void TextLineWriter::Flush() {
   if (pending_.empty()) return;
-  // Cleared before the write, so that a failing write is not written again by the destructor.
-  const std::string_view bytes = pending_;
-  try {
-    sink_.WriteBytes(bytes);
-  } catch (...) {
-    pending_.clear();
-    throw;
-  }
-  pending_.clear();
+  // Emptied however the write ends, so that a failing write is not written again by the
+  // destructor; the buffer keeps its room for the next lines.
+  struct EmptiedAfter {
+    std::string& bytes;
+    ~EmptiedAfter() { bytes.clear(); }
+  } emptied{pending_};
+  sink_.WriteBytes(pending_);
 }
 
 void TextLineWriter::MaybeFlush() {
