@@ -1,6 +1,7 @@
 // Drives the console with arbitrary operations and texts, on a terminal and as plain text,
 // and reads everything it prints: well-formed UTF-8 with no control character but LF and the
-// ESC of its own cursor and colour sequences; plain text of at most 25 rows of 80 characters.
+// ESC of its own cursor, erase, mode and colour sequences; plain text of at most 25 rows of 80
+// characters.
 //
 // Input: byte 0 bit 0 says the output is a terminal; then operations until the input ends (at
 // most 48), each a byte whose value modulo 6 picks one: clear; set colour (a foreground and a
@@ -53,15 +54,15 @@ int32_t NextCodePoint(std::string_view text, size_t& at) {
   return code;
 }
 
-// The length of the console's own control sequence at `at` (ESC "[" digits and ";", then H,
-// m or J), or 0 when none starts there.
+// The length of the console's own control sequence at `at` (ESC "[", an optional "?", digits
+// and ";", then one of H G m J K h l), or 0 when none starts there.
 size_t SequenceLength(std::string_view text, size_t at) {
   if (at + 1 >= text.size() || text[at + 1] != '[') return 0;
   size_t end = at + 2;
+  if (end < text.size() && text[end] == '?') ++end;
   while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == ';')) ++end;
   if (end >= text.size()) return 0;
-  const char final_byte = text[end];
-  return final_byte == 'H' || final_byte == 'm' || final_byte == 'J' ? end + 1 - at : 0;
+  return std::string_view("HGmJKhl").find(text[end]) != std::string_view::npos ? end + 1 - at : 0;
 }
 
 // Reads each piece of output as the console hands it over.

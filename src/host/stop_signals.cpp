@@ -17,7 +17,9 @@ char removed_on_stop[4096];
 volatile sig_atomic_t has_file_to_remove = 0;
 volatile sig_atomic_t resets_terminal = 0;
 
-constexpr std::string_view kColourReset = "\x1b[0m";
+// A stop can cut a drawing short, with auto-wrap off or insert mode on: the terminal gets its
+// own colours and both modes back.
+constexpr std::string_view kTerminalReset = "\x1b[0m\x1b[?7h\x1b[4l";
 
 struct StopSignal {
   int number;
@@ -40,7 +42,7 @@ void WriteAll(int fd, std::string_view bytes) {
 
 void StopAtOnce(int signal_number) {
   if (has_file_to_remove) unlink(removed_on_stop);
-  if (resets_terminal) WriteAll(STDOUT_FILENO, kColourReset);
+  if (resets_terminal) WriteAll(STDOUT_FILENO, kTerminalReset);
   for (const StopSignal& stop : kStopSignals) {
     if (stop.number == signal_number) WriteAll(STDERR_FILENO, stop.line);
   }

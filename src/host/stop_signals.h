@@ -6,9 +6,9 @@
 namespace listora {
 
 // Makes SIGINT, SIGTERM and SIGHUP end the program at once: the file named by RemoveOnStop()
-// is removed, a terminal gets its colours reset, one line naming the signal goes to standard
-// error, and the exit status is 128 + the signal number. SIGPIPE is ignored, so that output to
-// a reader that has gone is a failed write like any other.
+// is removed, a terminal gets its colours and modes reset, one line naming the signal goes to
+// standard error, and the exit status is 128 + the signal number. SIGPIPE is ignored, so that
+// output to a reader that has gone is a failed write like any other.
 void HandleStopSignals(bool terminal_output);
 
 // The one file a stop removes from now on: a page being written under its temporary name.

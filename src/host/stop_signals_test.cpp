@@ -48,7 +48,8 @@ TEST(StopSignalsDeathTest, AStopRemovesTheMarkedFileNamesTheSignalAndExits) {
   EXPECT_TRUE(folder.Exists("listora.tmp"));
 }
 
-// Whatever colour the screen was in when the stop came, the terminal is left with its own.
+// Whatever colour and modes the screen was in when the stop came, the terminal is left with its
+// own colours, auto-wrap on and replace mode.
 TEST(StopSignalsDeathTest, AStopResetsTheColoursOfATerminal) {
   TempFolder folder;
   const std::string screen = folder.HostPath("screen");
@@ -59,7 +60,7 @@ TEST(StopSignalsDeathTest, AStopResetsTheColoursOfATerminal) {
         raise(SIGINT);
       },
       testing::ExitedWithCode(130), "SIGINT");
-  EXPECT_EQ(folder.Get("screen"), "\x1b[0m");
+  EXPECT_EQ(folder.Get("screen"), "\x1b[0m\x1b[?7h\x1b[4l");
 }
 
 // The host's temporary file is what a stop removes, until it is renamed to its final name.

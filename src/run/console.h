@@ -1,6 +1,7 @@
 #ifndef LISTORA_RUN_CONSOLE_H_
 #define LISTORA_RUN_CONSOLE_H_
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,9 +13,10 @@
 namespace listora {
 
 // The text console every screen is drawn on. On a terminal each finished screen is drawn by
-// Show() with ANSI sequences in the top-left 80 x 25 cells, in one write; otherwise nothing is
-// drawn until Finish(), which prints the last screen as plain text, so that a run from cron
-// mails exactly what the operator would have seen last.
+// Show() with ANSI sequences in the top-left 80 x 25 cells, in one write that rewrites in place
+// only the rows that look different; otherwise nothing is drawn until Finish(), which prints
+// the last screen as plain text, so that a run from cron mails exactly what the operator would
+// have seen last.
 class Console {
  public:
   Console(ByteSink& output, bool is_terminal) : output_(output), is_terminal_(is_terminal) {}
@@ -29,7 +31,9 @@ class Console {
   // Draws what changed since the last Show() on a terminal; each screen ends with it.
   void Show();
 
-  // Called once when the program ends, finished or stopped.
+  // Called once when the program ends, finished or stopped. A terminal is given back in its
+  // own colours with the cursor on the line below the screen, so that whatever is printed
+  // next goes under the last screen and not over it.
   void Finish();
 
   const ScreenModel& screen() const { return screen_; }
@@ -39,13 +43,20 @@ class Console {
  private:
   // The sequences that bring the terminal from what it shows to the model, into drawing_.
   void TakeDrawing();
+  // One row rewritten in place, cut rather than wrapped by a terminal narrower than 80 columns.
+  void DrawRow(int row, const ScreenModel::Row& cells);
+  // Columns `first` to `last` of a row from where the terminal's cursor stands.
+  void DrawCells(const ScreenModel::Row& cells, int first, int last);
 
   ScreenModel screen_;
   ByteSink& output_;
   bool is_terminal_;
-  bool cleared_ = false;  // since the last Show()
-  std::string drawing_;   // the sequences of one Show(), kept for the next
-  std::pair<int, int> drawn_cursor_ = {0, 0};
+  // What the terminal shows: its rows, colour and cursor, as the drawings so far left them.
+  bool terminal_cleared_ = false;
+  std::array<ScreenModel::Row, ScreenModel::kRows> shown_{};
+  int shown_colour_ = -1;
+  std::pair<int, int> shown_cursor_ = {0, 0};
+  std::string drawing_;  // the sequences of one Show(), its buffer kept for the next
 };
 
 }  // namespace listora

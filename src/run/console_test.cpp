@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "run/ansi_terminal_for_test.h"
 #include "run/screens.h"
 #include "text/byte_stream.h"
+#include "text/cp437.h"
 
 namespace listora {
 namespace {
@@ -165,136 +169,59 @@ TEST(ConsoleTest, ControlBytesArePrintedAsTheirGlyphs) {
             "\u263a\u2022\u25d9\u266a\u2192\u2190\u2302\u2591\u2500\u00df\u00a0 x\n");
 }
 
-// Enough of an ANSI terminal to show what the console draws: cursor positioning, erasing the
-// screen and the colour settings; anything else, and any control byte outside a sequence, is
-// recorded as a fault.
-class AnsiScreen {
- public:
-  struct Cell {
-    std::string glyph = " ";
-    int colour = 7;  // DOS colour number
-    int background = 0;
-  };
+using test_terminal::AnsiTerminal;
 
-  explicit AnsiScreen(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-      const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-      if (byte == 0x1b) {
-        i = Sequence(bytes, i);
-      } else if (byte < 0x20 || byte == 0x7f) {
-        faults.push_back("control byte " + std::to_string(byte));
-        ++i;
-      } else {
-        const size_t length = byte < 0x80 ? 1 : byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
-        Put(std::string(bytes.substr(i, length)));
-        i += length;
-      }
-    }
-  }
-
-  std::array<std::array<Cell, 80>, 25> cells;
-  int row = 1;
-  int column = 1;
-  std::vector<std::string> faults;
-
- private:
-  size_t Sequence(std::string_view bytes, size_t start) {
-    if (start + 1 >= bytes.size() || bytes[start + 1] != '[') {
-      faults.push_back("escape without [");
-      return start + 1;
-    }
-    std::vector<int> params{0};
-    size_t i = start + 2;
-    for (; i < bytes.size(); ++i) {
-      const char c = bytes[i];
-      if (c >= '0' && c <= '9') {
-        params.back() = params.back() * 10 + (c - '0');
-      } else if (c == ';') {
-        params.push_back(0);
-      } else {
-        break;
-      }
-    }
-    if (i == bytes.size()) {
-      faults.push_back("unfinished sequence");
-      return i;
-    }
-    const char final_byte = bytes[i];
-    if (final_byte == 'H') {
-      row = params[0] == 0 ? 1 : params[0];
-      column = params.size() < 2 || params[1] == 0 ? 1 : params[1];
-      if (row > 25 || column > 80) faults.push_back("cursor outside the screen");
-    } else if (final_byte == 'J' && params[0] == 2) {
-      for (auto& cells_row : cells) cells_row.fill(Cell{" ", colour_, background_});
-    } else if (final_byte == 'm') {
-      for (const int p : params) Colour(p);
-    } else {
-      faults.push_back(std::string("sequence ") + final_byte);
-    }
-    return i + 1;
-  }
-
-  void Colour(int p) {
-    static constexpr int kDosOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    if (p == 0) {
-      colour_ = 7;
-      background_ = 0;
-      bright_ = false;
-    } else if (p == 1) {
-      bright_ = true;
-    } else if (p == 22) {
-      bright_ = false;
-    } else if (p >= 30 && p <= 37) {
-      colour_ = kDosOfAnsi[p - 30] + (bright_ ? 8 : 0);
-    } else if (p >= 90 && p <= 97) {
-      colour_ = kDosOfAnsi[p - 90] + 8;
-    } else if (p == 40) {
-      background_ = 0;
-    } else {
-      faults.push_back("colour " + std::to_string(p));
-    }
-  }
-
-  void Put(std::string glyph) {
-    if (column > 80) {
-      faults.push_back("text past column 80 on row " + std::to_string(row));
-      return;
-    }
-    cells[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] =
-        Cell{std::move(glyph), colour_, background_};
-    ++column;
-  }
-
-  int colour_ = 7;
-  int background_ = 0;
-  bool bright_ = false;
-};
-
-// Every row of the drawn screen as text, trailing blanks removed, like the plain screen.
-std::string DrawnText(const AnsiScreen& screen) {
+// Every row of the terminal as text, trailing blanks removed, like the plain screen.
+std::string DrawnText(const AnsiTerminal& terminal) {
   std::vector<std::string> rows;
-  for (const auto& cells : screen.cells) {
-    std::string row;
-    for (const AnsiScreen::Cell& cell : cells) row += cell.glyph;
-    rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
-  }
+  for (int row = 1; row <= terminal.rows(); ++row) rows.push_back(terminal.Text(row));
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   return Lf(rows);
 }
+
+// Expects `shown` (a row of a terminal `columns` wide) to show row `row` of the screen cut at
+// that width: the same glyphs, each in its colour, every cell on black.
+void ExpectRowShown(const AnsiTerminal::Row& shown, const Console& console, int row, int columns) {
+  SCOPED_TRACE("row " + std::to_string(row) + " on a terminal of " + std::to_string(columns) +
+               " columns");
+  std::string text;
+  for (int column = 1; column <= std::min(columns, 80); ++column) {
+    const ScreenModel::Cell& cell = console.screen().At(row, column);
+    const AnsiTerminal::Cell& drawn = shown[static_cast<size_t>(column - 1)];
+    text += Cp437Glyph(static_cast<unsigned char>(cell.byte));
+    EXPECT_EQ(drawn.background, 0) << "column " << column;
+    if (!cell.blank()) {
+      EXPECT_EQ(drawn.colour, cell.colour) << "column " << column;
+    }
+  }
+  EXPECT_EQ(AnsiTerminal::TextOf(shown), text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+// Keeps each write that reaches the terminal apart.
+class WritesSink : public ByteSink {
+ public:
+  void WriteBytes(std::string_view bytes) override { writes.emplace_back(bytes); }
+  std::string All() const {
+    std::string all;
+    for (const std::string& write : writes) all += write;
+    return all;
+  }
+  std::vector<std::string> writes;
+};
 
 TEST(ConsoleTest, OnATerminalEachScreenIsDrawnWithPositionsAndColours) {
   MemorySink sink;
   Console console(sink, true);
   ShowStartupScreen(console);
   {
-    const AnsiScreen drawn(sink.bytes());
-    EXPECT_EQ(drawn.faults, std::vector<std::string>{});
+    AnsiTerminal drawn;
+    drawn.Take(sink.bytes());
+    EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
     EXPECT_EQ(DrawnText(drawn), Lf(Rows(12, {{1, kBanner}, {12, kSettingUp}})));
-    for (int column = 20; column <= 32; ++column) EXPECT_EQ(drawn.cells[0][column - 1].colour, 12);
-    for (int column = 1; column <= 38; ++column) EXPECT_EQ(drawn.cells[11][column - 1].colour, 11);
-    EXPECT_EQ(drawn.row, 13);
-    EXPECT_EQ(drawn.column, 1);
+    for (int column = 20; column <= 32; ++column) EXPECT_EQ(drawn.At(1, column).colour, 12);
+    for (int column = 1; column <= 38; ++column) EXPECT_EQ(drawn.At(12, column).colour, 11);
+    EXPECT_EQ(drawn.row(), 13);
+    EXPECT_EQ(drawn.column(), 1);
   }
   ShowConferenceNumber(console, 100);
   ShowConferenceNumber(console, 5);
@@ -303,25 +230,17 @@ TEST(ConsoleTest, OnATerminalEachScreenIsDrawnWithPositionsAndColours) {
   console.MoveTo(23, 1);
   console.Write(std::string("\x1b[2J\x07\x0a\x0d\x7f\0", 9));
   console.Show();
-  const AnsiScreen drawn(sink.bytes());
-  EXPECT_EQ(drawn.faults, std::vector<std::string>{});
+  AnsiTerminal drawn;
+  drawn.Take(sink.bytes());
+  EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
   EXPECT_EQ(DrawnText(drawn), console.PlainText());
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      const AnsiScreen::Cell& cell = drawn.cells[row - 1][column - 1];
-      EXPECT_EQ(cell.background, 0);
-      if (cell.glyph != " ") {
-        EXPECT_EQ(cell.colour, console.screen().At(row, column).colour)
-            << "row " << row << " column " << column;
-      }
-    }
-  }
-  EXPECT_EQ(drawn.cells[11][0].colour, 10);  // "Converting ..." in light green
-  EXPECT_EQ(drawn.cells[13][0].colour, 14);  // the directory path in yellow
-  EXPECT_EQ(drawn.cells[17][0].colour, 14);  // the page file name in yellow
-  EXPECT_EQ(drawn.cells[22][0].glyph, "\u2190");
-  EXPECT_EQ(drawn.row, console.screen().cursor_row());
-  EXPECT_EQ(drawn.column, console.screen().cursor_column());
+  for (int row = 1; row <= 25; ++row) ExpectRowShown(drawn.Cells(row), console, row, 80);
+  EXPECT_EQ(drawn.At(12, 1).colour, 10);  // "Converting ..." in light green
+  EXPECT_EQ(drawn.At(14, 1).colour, 14);  // the directory path in yellow
+  EXPECT_EQ(drawn.At(18, 1).colour, 14);  // the page file name in yellow
+  EXPECT_EQ(drawn.At(23, 1).glyph, "\u2190");
+  EXPECT_EQ(drawn.row(), console.screen().cursor_row());
+  EXPECT_EQ(drawn.column(), console.screen().cursor_column());
 }
 
 TEST(ConsoleTest, OnATerminalScrollingRedrawsTheScreen) {
@@ -330,55 +249,240 @@ TEST(ConsoleTest, OnATerminalScrollingRedrawsTheScreen) {
   console.Clear();
   for (int line = 1; line <= 27; ++line) console.WriteLine("line " + std::to_string(line));
   console.Show();
-  const AnsiScreen drawn(sink.bytes());
-  EXPECT_EQ(drawn.faults, std::vector<std::string>{});
+  AnsiTerminal drawn;
+  drawn.Take(sink.bytes());
+  EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
   EXPECT_EQ(DrawnText(drawn), console.PlainText());
-  EXPECT_EQ(drawn.cells[0][5].glyph, "4");
+  EXPECT_EQ(drawn.At(1, 6).glyph, "4");
+  EXPECT_EQ(drawn.line_feeds(), 0);  // the terminal itself never scrolls
 }
-
-// Counts the writes that reach the terminal.
-class CountingSink : public ByteSink {
- public:
-  void WriteBytes(std::string_view bytes) override {
-    ++writes;
-    all.append(bytes);
-    last = bytes;
-  }
-  int writes = 0;
-  std::string all;
-  std::string last;
-};
 
 // A run shows thousands of screens: each reaches the terminal in one write, and nothing is
 // written between screens.
 TEST(ConsoleTest, OnATerminalEachScreenIsOneWrite) {
-  CountingSink sink;
+  WritesSink sink;
   Console console(sink, true);
   ShowStartupScreen(console);
-  EXPECT_EQ(sink.writes, 1);
+  EXPECT_EQ(sink.writes.size(), 1U);
   ShowConferenceNumber(console, 1);
   ShowConferenceNumber(console, 2);
-  EXPECT_EQ(sink.writes, 3);
+  EXPECT_EQ(sink.writes.size(), 3U);
   ShowConferenceScreen(console, " 2       C:\\PCB\\TWO.LST" + std::string(24, ' ') + "TWO", 2);
-  EXPECT_EQ(sink.writes, 4);
+  EXPECT_EQ(sink.writes.size(), 4U);
   ShowPageScreen(console, "C:\\FILES\\ONE.TXT");
-  EXPECT_EQ(sink.writes, 4);
+  EXPECT_EQ(sink.writes.size(), 4U);
   ShowPageFileName(console, "C:\\WEB\\DERIR1.HTM");
-  EXPECT_EQ(sink.writes, 5);
-  // After the clear only the five rows written are drawn, each placed once, then the cursor.
-  size_t placements = 0;
-  for (size_t at = sink.last.find(";1H"); at != std::string::npos;
-       at = sink.last.find(";1H", at + 1)) {
-    ++placements;
-  }
-  EXPECT_EQ(placements, 6U) << sink.last;
+  EXPECT_EQ(sink.writes.size(), 5U);
+  // Rows 12 to 14 of the conference screen become rows 12 and 14 of the page screen and a
+  // blank row 13, then rows 16 and 18 are written: each placed once, then the cursor.
+  AnsiTerminal drawn;
+  for (const std::string& write : sink.writes) drawn.Take(write);
+  EXPECT_EQ(drawn.placements(), 6) << sink.writes.back();
   console.Show();
-  EXPECT_EQ(sink.writes, 5);
+  EXPECT_EQ(sink.writes.size(), 5U);
   console.Finish();
-  EXPECT_EQ(sink.writes, 6);
-  const AnsiScreen drawn(sink.all);
-  EXPECT_EQ(drawn.faults, std::vector<std::string>{});
-  EXPECT_EQ(DrawnText(drawn), console.PlainText());
+  EXPECT_EQ(sink.writes.size(), 6U);
+  AnsiTerminal whole(26, 80);
+  whole.Take(sink.All());
+  EXPECT_EQ(whole.faults(), std::vector<std::string>{});
+  EXPECT_EQ(DrawnText(whole), console.PlainText());
+}
+
+// Between screens the terminal is never cleared: the rows that look different are rewritten
+// in place, each erased to its end, and a row that became blank is erased.
+TEST(ConsoleTest, OnATerminalOnlyTheRowsThatLookDifferentAreRewritten) {
+  const std::string conference_line = " 7       C:\\PCB\\DIR7.LST" + Blanks(24) + "Seventh";
+  const struct {
+    const char* screen;
+    std::function<void(Console&)> show;
+    std::set<int> rows_written;  // empty: nothing is written at all
+  } steps[] = {
+      {"start-up", [](Console& c) { ShowStartupScreen(c); }, {1, 12}},
+      {"conference 12", [](Console& c) { ShowConferenceNumber(c, 12); }, {12}},
+      {"conference 3", [](Console& c) { ShowConferenceNumber(c, 3); }, {12}},
+      {"conference screen",
+       [&](Console& c) { ShowConferenceScreen(c, conference_line, 12); },
+       {12, 13, 14}},
+      {"first page",
+       [](Console& c) {
+         ShowPageScreen(c, "c:\\pcb\\files\\one.txt");
+         ShowPageFileName(c, "W:\\DERIR1.HTM");
+       },
+       {12, 13, 14, 16, 18}},
+      {"second page",
+       [](Console& c) {
+         ShowPageScreen(c, "c:\\pcb\\files\\two.txt");
+         ShowPageFileName(c, "W:\\DERIR2.HTM");
+       },
+       {14, 18}},
+      {"the same page again",
+       [](Console& c) {
+         ShowPageScreen(c, "c:\\pcb\\files\\two.txt");
+         ShowPageFileName(c, "W:\\DERIR2.HTM");
+       },
+       {}},
+      {"error report",
+       [](Console& c) {
+         c.Clear();
+         c.WriteLine("Error :  62 ");
+         c.WriteLine("Error in Line Number : 4113 ");
+         c.WriteLine("Notify your system operator of this problem.");
+         c.Show();
+       },
+       {1, 2, 3, 12, 14, 16, 18}},
+  };
+  WritesSink sink;
+  Console console(sink, true);
+  AnsiTerminal drawn;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.screen);
+    const size_t writes_before = sink.writes.size();
+    step.show(console);
+    ASSERT_EQ(sink.writes.size(), writes_before + (step.rows_written.empty() ? 0 : 1));
+    if (step.rows_written.empty()) continue;
+    drawn.Take(sink.writes.back());
+    EXPECT_EQ(drawn.touched_rows(), step.rows_written);
+    EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
+    for (int row = 1; row <= 25; ++row) ExpectRowShown(drawn.Cells(row), console, row, 80);
+    EXPECT_EQ(drawn.row(), console.screen().cursor_row());
+    EXPECT_EQ(drawn.column(), console.screen().cursor_column());
+  }
+  // The first drawing clears the terminal, whose earlier contents are unknown; none after it.
+  EXPECT_EQ(drawn.clears(), 1);
+  EXPECT_TRUE(sink.writes.front().starts_with("\x1b[0;37;40m\x1b[2J"));
+  for (size_t write = 1; write < sink.writes.size(); ++write) {
+    EXPECT_EQ(sink.writes[write].find("\x1b[2J"), std::string::npos) << write;
+  }
+}
+
+// Rows of every length that matters: full, one short of full, either side of the 40 columns
+// where a long row is split, a row whose left part is blank, and the last row full.
+void ShowRowsOfEveryLength(Console& console, char letter) {
+  const struct {
+    int row;
+    int column;
+    int length;
+  } rows[] = {{1, 1, 80}, {2, 1, 79}, {3, 1, 41}, {4, 1, 40}, {5, 1, 39}, {6, 50, 11}, {25, 1, 80}};
+  console.Clear();
+  for (const auto& row : rows) {
+    console.MoveTo(row.row, row.column);
+    // Colours change on either side of column 40, so that both parts carry their own, and
+    // blanks inside a row keep their columns.
+    for (int column = row.column; column < row.column + row.length; ++column) {
+      console.SetColour(kLightGrey + column / 13 % 8, 0);
+      console.Write(column % 9 == 0 && column < 80 ? " " : std::string(1, letter));
+    }
+  }
+  console.MoveTo(7, 1);
+  console.Show();
+}
+
+// A terminal narrower than 80 columns shows each row cut at its width, never wrapped into the
+// next row; one with fewer than 25 rows shows the rows that fit above its last row, which all
+// lower rows are drawn on; a larger one shows the screen in its top-left 80 x 25 cells.
+TEST(ConsoleTest, OnATerminalOfAnySizeFrom40ColumnsEachRowIsCutNeverWrapped) {
+  const struct {
+    int rows;
+    int columns;
+  } sizes[] = {{25, 80}, {40, 120}, {20, 60}, {25, 40}, {12, 79}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    WritesSink sink;
+    Console console(sink, true);
+    AnsiTerminal drawn(size.rows, size.columns);
+    // Long rows drawn over long rows, over short ones and over blank ones.
+    for (const char letter : {'a', 'b'}) {
+      ShowRowsOfEveryLength(console, letter);
+      ShowPageScreen(console, "C:\\" + std::string(90, letter) + ".TXT");
+      ShowPageFileName(console, std::string(75, letter) + "\\DERIR1.HTM");
+      for (const std::string& write : sink.writes) drawn.Take(write);
+      sink.writes.clear();
+      EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
+      EXPECT_EQ(drawn.line_feeds(), 0);
+      const int rows_that_fit = size.rows >= 25 ? 25 : size.rows - 1;
+      for (int row = 1; row <= rows_that_fit; ++row) {
+        ExpectRowShown(drawn.Cells(row), console, row, size.columns);
+      }
+      for (int row = 26; row <= size.rows; ++row) EXPECT_EQ(drawn.Text(row), "") << row;
+    }
+  }
+}
+
+// Under 40 columns a long row cannot be cut exactly, but still never wraps: all but the
+// terminal's last column show the row, and nothing scrolls.
+TEST(ConsoleTest, OnATerminalNarrowerThan40ColumnsNoRowWraps) {
+  for (const int columns : {20, 39}) {
+    SCOPED_TRACE(columns);
+    MemorySink sink;
+    Console console(sink, true);
+    ShowRowsOfEveryLength(console, 'a');
+    ShowPageScreen(console, "C:\\" + std::string(90, 'b') + ".TXT");
+    ShowPageFileName(console, std::string(75, 'c') + "\\DERIR1.HTM");
+    AnsiTerminal drawn(25, columns);
+    drawn.Take(sink.bytes());
+    EXPECT_EQ(drawn.wraps(), 0);
+    EXPECT_EQ(drawn.line_feeds(), 0);
+    EXPECT_TRUE(drawn.scrolled_off().empty());
+    for (int row = 1; row <= 25; ++row) {
+      AnsiTerminal::Row all_but_last = drawn.Cells(row);
+      all_but_last.pop_back();
+      ExpectRowShown(all_but_last, console, row, columns - 1);
+    }
+  }
+}
+
+// At the end the terminal gets its own colours and modes back, and the cursor goes to the line
+// below the screen: on a terminal of 25 rows or fewer that line is made by scrolling the
+// terminal up by one, the screen's top row leaving at the top.
+TEST(ConsoleTest, OnATerminalTheEndLeavesTheCursorBelowTheScreen) {
+  const struct {
+    int rows;
+    int columns;
+    int cursor_row;
+    int rows_scrolled_off;
+  } sizes[] = {{40, 120, 26, 0}, {26, 80, 26, 0}, {25, 80, 25, 1}, {20, 60, 20, 1}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    WritesSink sink;
+    Console console(sink, true);
+    ShowPageScreen(console, "C:\\PCB\\FILES\\MUSIC.TXT");
+    ShowPageFileName(console, "W:\\DERIR12.HTM");
+    console.Finish();
+    ASSERT_EQ(sink.writes.size(), 2U);
+    AnsiTerminal drawn(size.rows, size.columns);
+    drawn.Take(sink.writes[0]);
+    drawn.Take(sink.writes[1]);
+    EXPECT_EQ(drawn.touched_rows(), std::set<int>{});  // the screen was drawn already
+    EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
+    EXPECT_EQ(drawn.row(), size.cursor_row);
+    EXPECT_EQ(drawn.column(), 1);
+    EXPECT_EQ(drawn.colour(), AnsiTerminal::kOwnColour);
+    EXPECT_EQ(drawn.background(), AnsiTerminal::kOwnColour);
+    EXPECT_TRUE(drawn.auto_wrap());
+    EXPECT_FALSE(drawn.insert_mode());
+    EXPECT_EQ(drawn.line_feeds(), 1);
+    ASSERT_EQ(drawn.scrolled_off().size(), static_cast<size_t>(size.rows_scrolled_off));
+    if (size.rows_scrolled_off == 1) {
+      ExpectRowShown(drawn.scrolled_off()[0], console, 1, size.columns);
+    }
+    const int rows_that_fit = std::min(25, size.rows - 1);
+    for (int row = 1 + size.rows_scrolled_off; row <= rows_that_fit; ++row) {
+      ExpectRowShown(drawn.Cells(row - size.rows_scrolled_off), console, row, size.columns);
+    }
+    EXPECT_EQ(drawn.Text(size.cursor_row), "");
+  }
+
+  // A screen still to be drawn goes in the same write.
+  WritesSink sink;
+  Console console(sink, true);
+  console.Clear();
+  console.WriteLine("Error :  62 ");
+  console.Finish();
+  ASSERT_EQ(sink.writes.size(), 1U);
+  AnsiTerminal drawn(40, 120);
+  drawn.Take(sink.writes[0]);
+  EXPECT_EQ(DrawnText(drawn), "Error :  62\n");
+  EXPECT_EQ(drawn.row(), 26);
 }
 
 }  // namespace

@@ -20,7 +20,11 @@ class ScreenModel {
   struct Cell {
     char byte = ' ';
     uint8_t colour = 7;
+
+    // Byte 0 shows as a blank too; a blank looks the same in every colour on black.
+    bool blank() const { return byte == ' ' || byte == '\0'; }
   };
+  using Row = std::array<Cell, kColumns>;
 
   ScreenModel() { Clear(); }
 
@@ -31,6 +35,7 @@ class ScreenModel {
   void WriteLine(std::string_view text);
 
   const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
+  const Row& Cells(int row) const { return cells_[row - 1]; }
   int cursor_row() const { return row_; }
   // The column where the next byte goes, 1 to 80.
   int cursor_column() const { return column_ > kColumns ? kColumns : column_; }
@@ -41,7 +46,7 @@ class ScreenModel {
  private:
   void NextRow();
 
-  std::array<std::array<Cell, kColumns>, kRows> cells_;
+  std::array<Row, kRows> cells_;
   std::bitset<kRows> changed_;
   uint8_t colour_ = 7;
   int row_ = 1;
