@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Runs listora in a real terminal (an 80x25 tmux pane) on the sample board and on boards
-that stop with a report, and compares the pane, text and colours, with the screen that the
-run must leave. Also checks that with standard output not a terminal the same screen comes
-out as plain text, without a single control sequence."""
+"""Runs listora in real terminals (tmux panes of 80x25, 120x40 and 60x20) on the sample board
+and on boards that stop with a report, and compares each pane, text and colours, with the
+screen that the run must leave, as a terminal of that size shows it. Also checks that with
+standard output not a terminal the same screen comes out as plain text, without a single
+control sequence."""
 
 import os
 import re
@@ -36,11 +37,11 @@ def dos_colour(ansi):
 
 def cells_with_colours(captured):
     """Parses `capture-pane -e` output into rows of (character, foreground, background);
-    colours are DOS colour numbers 0-15, or None for the terminal's default. Attributes carry across rows, as
-    tmux writes only their changes."""
+    colours are DOS colour numbers 0-15, or None for the terminal's default. Attributes carry
+    across rows, as tmux writes only their changes."""
     foreground, background, bold = None, None, False
     rows = []
-    for line in captured.split("\n")[:support.ROWS]:
+    for line in captured.split("\n")[:-1]:
         row = []
         position = 0
         while position < len(line):
@@ -91,9 +92,10 @@ def cells_with_colours(captured):
 
 
 class TmuxPane:
-    """One private tmux server with one 80x25 pane running listora in `folder`."""
+    """One private tmux server with one pane of `columns` x `rows` running listora in
+    `folder`."""
 
-    def __init__(self, tmux, folder):
+    def __init__(self, tmux, folder, columns, rows):
         self.tmux = tmux
         self.work = tempfile.mkdtemp(prefix="listora-tmux-")
         self.socket = os.path.join(self.work, "socket")
@@ -101,8 +103,8 @@ class TmuxPane:
         config = os.path.join(self.work, "tmux.conf")
         with open(config, "w") as out:
             out.write(TMUX_CONFIG)
-        self.command("-f", config, "new-session", "-d", "-s", "run", "-x", "80", "-y", "25",
-                     "-c", folder, "sh", "-c", PANE_COMMAND, "listora-pane",
+        self.command("-f", config, "new-session", "-d", "-s", "run", "-x", str(columns),
+                     "-y", str(rows), "-c", folder, "sh", "-c", PANE_COMMAND, "listora-pane",
                      support.ARGUMENTS.binary, self.status_file)
 
     def command(self, *arguments):
@@ -119,13 +121,13 @@ class TmuxPane:
         with open(self.status_file) as status:
             return int(status.read())
 
-    def size(self):
-        return self.command("display-message", "-p", "-t", "run",
-                            "#{pane_width}x#{pane_height}").strip()
+    def show(self, format_string):
+        return self.command("display-message", "-p", "-t", "run", format_string).strip()
 
-    def capture(self, with_colours):
-        options = ["-e"] if with_colours else []
-        return self.command("capture-pane", "-p", "-t", "run", *options)
+    def capture(self, history_lines, *options):
+        """The pane's lines, with the last `history_lines` lines that scrolled off its top."""
+        return self.command("capture-pane", "-p", "-t", "run", "-S", str(-history_lines),
+                            *options)
 
     def close(self):
         subprocess.run([self.tmux, "-S", self.socket, "kill-server"], capture_output=True,
@@ -177,6 +179,10 @@ def scrolled_page_screen():
     return screen
 
 
+def text_of(cells):
+    return "".join(character for character, _ in cells).rstrip()
+
+
 FAILURE_POINT = re.compile(r"Error in Line Number : (\d+)$")
 
 
@@ -212,6 +218,10 @@ CASES = [
 ]
 
 
+# (columns, rows) of the panes: the screen's own size, a larger terminal, and a smaller one.
+TERMINAL_SIZES = [(80, 25), (120, 40), (60, 20)]
+
+
 class TerminalScreenTest(unittest.TestCase):
     def board_for(self, spoil):
         board = support.SampleBoard()
@@ -220,27 +230,60 @@ class TerminalScreenTest(unittest.TestCase):
             spoil(board)
         return board
 
-    def test_screen_in_an_80x25_terminal(self):
+    def test_screen_in_terminals_of_three_sizes(self):
         tmux = support.require_tool("tmux", "LISTORA_TMUX", ["tmux"])
-        for case, spoil, exit_status in CASES:
-            with self.subTest(case):
-                board = self.board_for(spoil)
-                pane = TmuxPane(tmux, board.folder)
-                self.addCleanup(pane.close)
-                self.assertEqual(pane.size(), "80x25")
-                self.assertEqual(pane.wait_for_exit_status(), exit_status)
-                rows = [row.rstrip() for row in pane.capture(False).split("\n")[:support.ROWS]]
-                expected = expected_screen(case, rows)
-                self.assertEqual(rows, expected.rows())
-                coloured = cells_with_colours(pane.capture(True))
-                wrong = []
-                for row, column, colour in expected.colours():
-                    cell = coloured[row - 1][column - 1] if column <= len(coloured[row - 1]) else None
-                    if cell is None or cell[1] != colour:
-                        wrong.append((row, column, colour, cell))
-                self.assertEqual(wrong, [], "(row, column, colour wanted, cell found)")
-                backgrounds = {cell[2] for row in coloured for cell in row}
-                self.assertLessEqual(backgrounds, {0, None}, "every cell on black")
+        for columns, rows in TERMINAL_SIZES:
+            for case, spoil, exit_status in CASES:
+                with self.subTest(f"{columns}x{rows}: {case}"):
+                    board = self.board_for(spoil)
+                    pane = TmuxPane(tmux, board.folder, columns, rows)
+                    self.addCleanup(pane.close)
+                    self.assertEqual(pane.show("#{pane_width}x#{pane_height}"),
+                                     f"{columns}x{rows}")
+                    self.assertEqual(pane.wait_for_exit_status(), exit_status)
+                    self.check_pane(pane, case, columns, rows)
+
+    def check_pane(self, pane, case, columns, rows):
+        """The pane after the run, as a terminal of its size shows the final screen: each row
+        cut at the pane's width, then the cursor on the line below the screen. On a pane of
+        25 rows or fewer that line is made by scrolling the pane up by one, so the screen's
+        first row is the last line of the pane's history. A pane of fewer than 25 rows shows
+        the screen's rows above its last row, on which a terminal draws every lower row of the
+        screen: that row holds whichever was drawn last, and is only checked to be blank or
+        one of the final screen's rows that it stands for."""
+        scrolled = 1 if rows <= support.ROWS else 0
+        lines = [line.rstrip() for line in pane.capture(scrolled).split("\n")[:-1]]
+        self.assertEqual(len(lines), scrolled + rows)
+        joined = pane.capture(scrolled, "-J").split("\n")[:-1]
+        self.assertEqual(len(joined), len(lines), "a row wrapped into the next one")
+        self.assertEqual(pane.show("#{cursor_x},#{cursor_y}"),
+                         f"0,{min(support.ROWS, rows - 1)}", "the cursor below the screen")
+
+        screen = expected_screen(case, lines)
+        cut = [row[:columns] for row in screen.cells]
+        texts = [text_of(row) for row in cut]
+        fitting = support.ROWS if rows >= support.ROWS else rows - 1
+        wanted = cut[:fitting]
+        if fitting < support.ROWS:
+            folded = lines[fitting]
+            self.assertIn(folded, [""] + texts[fitting:], "the pane's last row of the screen")
+            wanted.append(cut[texts.index(folded, fitting)] if folded else [])
+        wanted += [[]] * (len(lines) - len(wanted))
+        self.assertEqual(lines, [text_of(row) for row in wanted])
+
+        coloured = cells_with_colours(pane.capture(scrolled, "-e"))
+        wrong = []
+        for row, cells in enumerate(wanted, 1):
+            for column, (character, colour) in enumerate(cells, 1):
+                if character == " ":
+                    continue
+                row_cells = coloured[row - 1]
+                cell = row_cells[column - 1] if column <= len(row_cells) else None
+                if cell is None or cell[1] != colour:
+                    wrong.append((row, column, colour, cell))
+        self.assertEqual(wrong, [], "(line, column, colour wanted, cell found)")
+        backgrounds = {cell[2] for row in coloured for cell in row}
+        self.assertLessEqual(backgrounds, {0, None}, "every cell on black")
 
     def test_screen_as_plain_text_when_output_is_not_a_terminal(self):
         for case, spoil, exit_status in CASES:
