@@ -24,6 +24,15 @@ class DosFileSystem : public FileSystem {
   void RemoveIfExists(std::string_view path, FailurePoint point) override;
   void RemovePages(std::string_view folder, FailurePoint point) override;
 
+  // The host folder a DOS path names; Failure as for opening when it names none.
+  std::string FindFolder(std::string_view path, FailurePoint point) {
+    return paths_.Resolve(path, DosPathResolver::Purpose::kFolder, point);
+  }
+  // The host path to show the operator for a DOS path (DosPathResolver::MapAsFarAsFound).
+  std::optional<std::string> HostPathOf(std::string_view path) {
+    return paths_.MapAsFarAsFound(path);
+  }
+
  private:
   // Creates a new regular file at `host_path`, removing any entry but a folder standing there.
   HostHandle CreateNew(const std::string& host_path, HostWriteWay way, FailurePoint point);

@@ -14,6 +14,10 @@ constexpr size_t kMaxNameLength = 255;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+bool StartsWithDrive(std::string_view dos_path) {
+  return dos_path.size() >= 2 && IsDriveLetter(dos_path[0]) && dos_path[1] == ':';
+}
+
 std::vector<std::string_view> SplitComponents(std::string_view rest) {
   std::vector<std::string_view> components;
   size_t start = 0;
@@ -55,6 +59,14 @@ std::string FolderKey(std::string folder) {
   return folder;
 }
 
+// `folder` followed by the components of the DOS path `rest`, taken as written.
+std::string JoinedAsWritten(std::string folder, std::string_view rest) {
+  for (const std::string_view component : SplitComponents(rest)) {
+    folder = JoinHostPath(folder, component);
+  }
+  return folder;
+}
+
 std::pair<std::string, std::string> SplitHostPath(const std::string& host_path) {
   const size_t slash = host_path.rfind('/');
   if (slash == std::string::npos) return {".", host_path};
@@ -91,6 +103,34 @@ std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
   return ResolveOnce(dos_path, purpose, point);
 }
 
+std::optional<std::string> DosPathResolver::MapAsFarAsFound(std::string_view dos_path) {
+  constexpr FailurePoint kPoint = FailurePoint::kLookUpForDisplay;
+  if (dos_path.empty() || dos_path.find('\0') != std::string_view::npos) return std::nullopt;
+  for (const Purpose purpose : {Purpose::kExistingFile, Purpose::kNewFile, Purpose::kFolder}) {
+    try {
+      return Resolve(dos_path, purpose, kPoint);
+    } catch (const Failure&) {
+      // Not that kind of entry, or missing: the next kind, then the folders on the way.
+    }
+  }
+  const bool on_drive = StartsWithDrive(dos_path);
+  const size_t start = on_drive ? 2 : 0;
+  // The longest front that names a folder, the bare drive last.
+  for (size_t end = dos_path.size(); end >= start && end > 0; --end) {
+    if (end > start && !IsSeparator(dos_path[end - 1])) continue;
+    try {
+      return JoinedAsWritten(Resolve(dos_path.substr(0, end), Purpose::kFolder, kPoint),
+                             dos_path.substr(end));
+    } catch (const Failure&) {
+      // This folder is missing too: a shorter front.
+    }
+  }
+  if (!on_drive) return JoinedAsWritten(IsSeparator(dos_path[0]) ? "/" : ".", dos_path);
+  const std::optional<std::string> drive = map_ ? map_->FolderOf(dos_path[0]) : "/";
+  if (!drive) return std::nullopt;
+  return JoinedAsWritten(*drive, dos_path.substr(2));
+}
+
 std::string DosPathResolver::ResolveOnce(std::string_view dos_path, Purpose purpose,
                                          FailurePoint point) {
   if (dos_path.empty() || dos_path.find('\0') != std::string_view::npos) {
@@ -98,7 +138,7 @@ std::string DosPathResolver::ResolveOnce(std::string_view dos_path, Purpose purp
   }
   std::string current;
   std::string_view rest = dos_path;
-  const bool on_drive = dos_path.size() >= 2 && IsDriveLetter(dos_path[0]) && dos_path[1] == ':';
+  const bool on_drive = StartsWithDrive(dos_path);
   if (on_drive) {
     if (map_) {
       std::optional<std::string> folder = map_->FolderOf(dos_path[0]);

@@ -41,6 +41,12 @@ class DosPathResolver {
   // names a folder where a file is wanted; 70 for refused access.
   std::string Resolve(std::string_view dos_path, Purpose purpose, FailurePoint point);
 
+  // The host path a DOS path stands for, for the operator's eyes only: as Resolve() finds it,
+  // or, when a folder on the way is missing, the folders as far as they are found and the rest
+  // as written. Nothing for a path that cannot name a file (empty, a NUL) and for a drive the
+  // map does not name. It never fails.
+  std::optional<std::string> MapAsFarAsFound(std::string_view dos_path);
+
   // Keeps the remembered folder listings in step with the program's own creations and removals.
   void NoteCreated(const std::string& host_path);
   void NoteRemoved(const std::string& host_path);

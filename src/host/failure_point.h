@@ -118,6 +118,9 @@ enum class FailurePoint : int {
   kWriteIndexPage = 1103,
   kTitleBlanks = 1104,
   kCloseIndexPage = 1105,
+
+  // Look-ups that never end in a report: the host paths the set-up check shows.
+  kLookUpForDisplay = 1200,
 };
 
 }  // namespace listora
