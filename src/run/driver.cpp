@@ -3,11 +3,11 @@
 #include <string>
 
 #include "config/debug_log.h"
+#include "config/drive_map_file.h"
 #include "config/selection_list.h"
 #include "config/settings.h"
 #include "config/work_files.h"
 #include "host/failure.h"
-#include "host/file_streams.h"
 #include "html/index_page.h"
 #include "pcboard/conference_list.h"
 #include "pcboard/directory_list.h"
@@ -24,24 +24,16 @@ namespace {
 // Reads the optional "listora.drv" into the file system; false, with the message on the
 // screen, when one of its lines is not understood.
 bool LoadDriveMap(FileSystem& fs, Console& console) {
-  std::string text;
-  try {
-    const auto file = fs.OpenForReading(kDriveMapFile, FailurePoint::kOpenDriveMap);
-    text = ReadPadded(*file, 0, file->Length(FailurePoint::kDriveMapLength),
-                      FailurePoint::kReadDriveMap);
-  } catch (const Failure& failure) {
-    if (failure.error_number() != kFileNotFound) throw;
-    return true;
-  }
-  const DriveMapParse parse = ParseDriveMap(text);
-  if (!parse.map) {
+  const std::optional<DriveMapParse> parse = ReadDriveMapFile(fs);
+  if (!parse) return true;
+  if (!parse->map) {
     console.Clear();
     console.WriteLine("LISTORA Drive map error in listora.drv line " +
-                      std::to_string(parse.bad_line));
+                      std::to_string(parse->bad_line));
     console.Show();
     return false;
   }
-  fs.SetDriveMap(parse.map);
+  fs.SetDriveMap(parse->map);
   return true;
 }
 
