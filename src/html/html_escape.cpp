@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "text/cp437.h"
 
 namespace listora {
@@ -21,12 +25,13 @@ constexpr std::array<ByteClass, 256> ClassifyBytes() {
 
 constexpr std::array<ByteClass, 256> kByteClasses = ClassifyBytes();
 
+// The bytes an href takes as they are; "&" is kept too, but as its entity.
 constexpr std::array<bool, 256> HrefPlainBytes() {
   std::array<bool, 256> plain{};
   for (unsigned char c = 'A'; c <= 'Z'; ++c) plain[c] = true;
   for (unsigned char c = 'a'; c <= 'z'; ++c) plain[c] = true;
   for (unsigned char c = '0'; c <= '9'; ++c) plain[c] = true;
-  for (const unsigned char c : std::string_view("-._~!$&'()*+,;=@/")) plain[c] = true;
+  for (const unsigned char c : std::string_view("-._~!$'()*+,;=@/")) plain[c] = true;
   return plain;
 }
 
@@ -49,15 +54,62 @@ void AppendEntity(std::string& out, char c) {
 }
 
 // Whether one of the 8 bytes of `word` needs escaping: & < > ", or, with `high`, a byte of 128
-// or more. A zero byte of word ^ c marks a byte equal to c.
+// or more. A zero byte of word ^ c marks a byte equal to c; b | 4 is '&' for '"' and '&' alone,
+// b | 2 is '>' for '<' and '>' alone.
 bool WordNeedsEscaping(uint64_t word, bool high) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
   const auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighBits; };
-  return has_zero_byte(word ^ (kOnes * '&')) || has_zero_byte(word ^ (kOnes * '<')) ||
-         has_zero_byte(word ^ (kOnes * '>')) || has_zero_byte(word ^ (kOnes * '"')) ||
-         (high && (word & kHighBits));
+  return has_zero_byte((word | (kOnes * 4)) ^ (kOnes * '&')) ||
+         has_zero_byte((word | (kOnes * 2)) ^ (kOnes * '>')) || (high && (word & kHighBits));
 }
+
+size_t NextToEscapeByBytes(std::string_view text, size_t from, bool high) {
+  for (size_t i = from; i < text.size(); ++i) {
+    const ByteClass kind = kByteClasses[static_cast<unsigned char>(text[i])];
+    if (kind == ByteClass::kSpecial || (kind == ByteClass::kHigh && high)) return i;
+  }
+  return text.size();
+}
+
+#if defined(__SSE2__)
+
+// One bit for each of the 16 bytes at `at` that needs escaping, the first byte's lowest.
+uint32_t BlockToEscape(const char* at, bool high) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i amp_or_quot =
+      _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('&'));
+  const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+  uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(amp_or_quot, angle)));
+  if (high) mask |= static_cast<uint32_t>(_mm_movemask_epi8(bytes));
+  return mask;
+}
+
+// The first byte from `from` on that needs escaping, or the size of `text`: 16 bytes at a
+// time, the last block overlapping the one before, since most of a listing needs none.
+size_t NextToEscape(std::string_view text, size_t from, bool high) {
+  const size_t size = text.size();
+  size_t i = from;
+  for (; i + 16 <= size; i += 16) {
+    const uint32_t mask = BlockToEscape(text.data() + i, high);
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+  if (i == size) return size;
+  if (size >= 16) {
+    const uint32_t mask = BlockToEscape(text.data() + size - 16, high) >> (i + 16 - size);
+    return mask != 0 ? i + static_cast<size_t>(__builtin_ctz(mask)) : size;
+  }
+  if (size - i >= 8) {
+    uint64_t first;
+    uint64_t last;
+    std::memcpy(&first, text.data() + i, 8);
+    std::memcpy(&last, text.data() + size - 8, 8);
+    if (!WordNeedsEscaping(first, high) && !WordNeedsEscaping(last, high)) return size;
+  }
+  return NextToEscapeByBytes(text, i, high);
+}
+
+#else
 
 // The first byte from `from` on that needs escaping, or the size of `text`; eight bytes at a
 // time, since most of a listing needs none.
@@ -69,12 +121,10 @@ size_t NextToEscape(std::string_view text, size_t from, bool high) {
     if (WordNeedsEscaping(word, high)) break;
     i += 8;
   }
-  for (; i < text.size(); ++i) {
-    const ByteClass kind = kByteClasses[static_cast<unsigned char>(text[i])];
-    if (kind == ByteClass::kSpecial || (kind == ByteClass::kHigh && high)) return i;
-  }
-  return text.size();
+  return NextToEscapeByBytes(text, i, high);
 }
+
+#endif
 
 // Copies runs of plain bytes whole; `high_as_reference` chooses what bytes of 128 or more become.
 void AppendEscaped(std::string& out, std::string_view text, bool high_as_reference) {
@@ -115,18 +165,20 @@ std::string EscapeCp437Html(std::string_view text) { return Escaped(text, true);
 
 void AppendEscapedHref(std::string& out, std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '&') {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (kHrefPlain[byte]) continue;
+    out.append(text, run, i - run);
+    run = i + 1;
+    if (byte == '&') {
       out += "&amp;";
-    } else if (kHrefPlain[byte]) {
-      out += c;
     } else {
-      out += '%';
-      out += kHexDigits[byte >> 4];
-      out += kHexDigits[byte & 15];
+      const char escape[3] = {'%', kHexDigits[byte >> 4], kHexDigits[byte & 15]};
+      out.append(escape, 3);
     }
   }
+  out.append(text, run, text.size() - run);
 }
 
 }  // namespace listora

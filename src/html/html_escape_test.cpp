@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace listora {
@@ -54,6 +55,31 @@ TEST(EscapeCp437HtmlTest, WritesHighBytesAsCharacterReferencesOfTheirGlyphs) {
     EXPECT_EQ(EscapeCp437Html(c.text), c.escaped);
   }
   EXPECT_EQ(EscapeHtml("\x8F&"), "\x8F&amp;");
+}
+
+// Long texts are looked at many bytes at a time: a byte to escape must be found wherever it
+// stands, at the start, inside, or at the end of such a step, in texts of every length.
+TEST(EscapeHtmlTest, FindsEveryByteToEscapeAtEveryPositionAndLength) {
+  const std::vector<std::pair<char, std::string>> specials = {
+      {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const auto& [special, entity] : specials) {
+        // Neighbours of the special bytes in the character table, which must stay as they are.
+        std::string text;
+        for (size_t k = 0; k < length; ++k) text += "=?'#%$"[k % 6];
+        text[at] = special;
+        const std::string expected = text.substr(0, at) + entity + text.substr(at + 1);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(EscapeHtml(text), expected);
+        EXPECT_EQ(EscapeCp437Html(text), expected);
+      }
+      std::string high(length, '$');
+      high[at] = '\xC4';
+      EXPECT_EQ(EscapeCp437Html(high), high.substr(0, at) + "&#9472;" + high.substr(at + 1));
+      EXPECT_EQ(EscapeHtml(high), high);
+    }
+  }
 }
 
 TEST(AppendEscapedHrefTest, PercentEncodesAllButThePlainBytesOfAUrlPath) {
