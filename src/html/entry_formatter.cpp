@@ -1,5 +1,7 @@
 #include "html/entry_formatter.h"
 
+#include <cstring>
+
 #include "html/html_escape.h"
 #include "text/text_rules.h"
 
@@ -13,19 +15,33 @@ constexpr std::string_view kBluePiece = "<em><font color=\"#0000FF\">";
 constexpr std::string_view kNavyPiece = "<em><font color=\"#000080\">";
 constexpr std::string_view kPieceEnd = "</font></em>";
 
-void AppendPiece(std::string& out, std::string_view opening, std::string_view text) {
-  out += opening;
-  AppendEscapedHtml(out, text);
-  out += kPieceEnd;
+// A body line's markup, the margins of its pieces and a name written twice (in the link and
+// as text) fit in this beside the room its line and link path take.
+constexpr size_t kMarkupRoom = 512;
+
+// A line too short for a column shows a blank there; the margin lets it be read as a piece.
+constexpr char kBlankWithMargin[1 + kMargin] = " ";
+
+char* Put(char* pen, std::string_view bytes) {
+  std::memcpy(pen, bytes.data(), bytes.size());
+  return pen + bytes.size();
+}
+
+char* WritePiece(char* pen, std::string_view opening, std::string_view text) {
+  pen = Put(pen, opening);
+  pen = WriteEscapedHtml(pen, text);
+  return Put(pen, kPieceEnd);
 }
 
 // The index's directory as a link path: every ":" removed, "\" turned into "/", trimmed.
 void MakeLinkPath(std::string_view location, std::string& path) {
-  path.clear();
-  for (char c : location) {
-    if (c == ':') continue;
-    path.push_back(c == '\\' ? '/' : c);
+  path.resize(location.size());
+  char* pen = path.data();
+  for (const char c : location) {
+    *pen = c == '\\' ? '/' : c;
+    pen += c != ':';
   }
+  path.resize(static_cast<size_t>(pen - path.data()));
   path.erase(0, path.find_first_not_of(' '));
   path.erase(path.find_last_not_of(' ') + 1);
 }
@@ -35,7 +51,18 @@ bool IsFileEntry(std::string_view line) { return line.size() >= 3 && line[0] != 
 // The line's own byte in `column` opens the date and description pieces, so that a heading cut
 // as an entry keeps its letters; a line too short for it gets a blank.
 std::string_view ColumnOrBlank(std::string_view line, size_t column) {
-  return column <= line.size() ? line.substr(column - 1, 1) : " ";
+  return column <= line.size() ? line.substr(column - 1, 1) : std::string_view(kBlankWithMargin, 1);
+}
+
+// The opening of a linked name up to the link's path: "ftp://" and the host, or UrlBase.
+std::string LinkStart(const Settings& settings) {
+  std::string start = std::string(kRedPiece) + "<a href=\"";
+  if (settings.LinkMode == LinkKind::kFtp) {
+    start += "ftp://" + EscapeHtml(settings.FtpHost) + "/";
+  } else {
+    start += EscapeHtml(TrimBlanks(settings.UrlBase));
+  }
+  return start;
 }
 
 }  // namespace
@@ -43,25 +70,47 @@ std::string_view ColumnOrBlank(std::string_view line, size_t column) {
 EntryFormatter::EntryFormatter(const Settings& settings, FileLocator& locator, SideFile& side_file)
     : link_mode_(settings.LinkMode),
       members_all_(settings.MembersAll),
-      ftp_host_(EscapeHtml(settings.FtpHost)),
-      url_base_(EscapeHtml(TrimBlanks(settings.UrlBase))),
+      link_start_(LinkStart(settings)),
       locator_(locator),
       side_file_(side_file) {}
 
-void EntryFormatter::FormatLine(std::string_view line, bool in_members_list, std::string& out) {
+void EntryFormatter::FormatLine(std::string_view raw_line, bool in_members_list, std::string& out) {
+  const std::string_view line = HoldLine(raw_line);
   if (!IsFileEntry(line)) {
-    AppendPiece(out, kNavyPiece, line);
+    char* const begin = Room(line.size());
+    const char* const end = WritePiece(begin, kNavyPiece, line);
+    out.append(begin, static_cast<size_t>(end - begin));
     return;
   }
   const std::string_view name_field = Columns(line, 1, 12);
-  AppendNamePiece(out, name_field, in_members_list);
+  location_.clear();
+  if (LooksUp(in_members_list)) MakeLinkPath(locator_.LookupFileLocation(name_field), location_);
+  // An entry's name begins in column 1: only the blanks that end its field are cut.
+  const std::string_view name = TrimTrailingBlanks(name_field);
+  char* const begin = Room(line.size() + location_.size());
+  char* pen = WriteNamePiece(begin, name);
   // The blanks that end the name field keep every later column where the listing has it.
-  out.append(name_field.size() - TrimTrailingBlanks(name_field).size(), ' ');
-  AppendPiece(out, kMagentaPiece, Columns(line, 13, 21));
-  AppendEscapedHtml(out, ColumnOrBlank(line, 22));
-  AppendPiece(out, kBluePiece, Columns(line, 23, 31));
-  AppendEscapedHtml(out, ColumnOrBlank(line, 32));
-  AppendPiece(out, kNavyPiece, ColumnsFrom(line, 33));
+  const size_t blanks = name_field.size() - name.size();
+  std::memset(pen, ' ', blanks);
+  pen += blanks;
+  pen = WritePiece(pen, kMagentaPiece, Columns(line, 13, 21));
+  pen = WriteEscapedHtml(pen, ColumnOrBlank(line, 22));
+  pen = WritePiece(pen, kBluePiece, Columns(line, 23, 31));
+  pen = WriteEscapedHtml(pen, ColumnOrBlank(line, 32));
+  pen = WritePiece(pen, kNavyPiece, ColumnsFrom(line, 33));
+  out.append(begin, static_cast<size_t>(pen - begin));
+}
+
+std::string_view EntryFormatter::HoldLine(std::string_view line) {
+  if (line_.size() < line.size() + kMargin) line_.resize(line.size() + kMargin);
+  if (!line.empty()) std::memcpy(line_.data(), line.data(), line.size());
+  return std::string_view(line_.data(), line.size());
+}
+
+char* EntryFormatter::Room(size_t text_bytes) {
+  const size_t needed = kRoomPerByte * text_bytes + link_start_.size() + kMarkupRoom;
+  if (body_.size() < needed) body_.resize(needed);
+  return body_.data();
 }
 
 bool EntryFormatter::LooksUp(bool in_members_list) const {
@@ -75,33 +124,20 @@ void EntryFormatter::Anticipate(std::string_view upcoming, bool in_members_list)
   }
 }
 
-void EntryFormatter::AppendNamePiece(std::string& out, std::string_view name_field,
-                                     bool in_members_list) {
-  const bool look_up = LooksUp(in_members_list);
-  location_.clear();
-  if (look_up) MakeLinkPath(locator_.LookupFileLocation(name_field), location_);
-  const std::string_view name = TrimBlanks(name_field);
-  if (location_.empty()) {
-    AppendPiece(out, kRedPiece, name);
-    return;
+char* EntryFormatter::WriteNamePiece(char* pen, std::string_view name) {
+  if (location_.empty()) return WritePiece(pen, kRedPiece, name);
+  char* const start = pen;
+  pen = Put(pen, link_start_);
+  pen = WriteEscapedHref(pen, location_);
+  pen = WriteEscapedHref(pen, name);
+  pen = Put(pen, "\">");
+  pen = WriteEscapedHtml(pen, name);
+  pen = Put(pen, "</a>");
+  pen = Put(pen, kPieceEnd);
+  if (link_mode_ == LinkKind::kUrl) {
+    side_file_.Overwrite(std::string_view(start, static_cast<size_t>(pen - start)));
   }
-  const size_t start = out.size();
-  out += kRedPiece;
-  out += "<a href=\"";
-  if (link_mode_ == LinkKind::kFtp) {
-    out += "ftp://";
-    out += ftp_host_;
-    out += '/';
-  } else {
-    out += url_base_;
-  }
-  AppendEscapedHref(out, location_);
-  AppendEscapedHref(out, name);
-  out += "\">";
-  AppendEscapedHtml(out, name);
-  out += "</a>";
-  out += kPieceEnd;
-  if (link_mode_ == LinkKind::kUrl) side_file_.Overwrite(std::string_view(out).substr(start));
+  return pen;
 }
 
 void FormatNextLine(DirectoryText& text, TextLineWriter& page, EntryFormatter& formatter,

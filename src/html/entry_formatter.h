@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/settings.h"
 #include "html/directory_text.h"
@@ -28,16 +29,21 @@ class EntryFormatter {
   void Anticipate(std::string_view upcoming, bool in_members_list);
 
  private:
-  void AppendNamePiece(std::string& out, std::string_view name_field, bool in_members_list);
+  // A copy of the line that the piece writers may read past its end.
+  std::string_view HoldLine(std::string_view line);
+  // The buffer a body line is written into, made large enough for `text_bytes` of text.
+  char* Room(size_t text_bytes);
+  char* WriteNamePiece(char* pen, std::string_view name);
   bool LooksUp(bool in_members_list) const;
 
   LinkKind link_mode_;
   bool members_all_;
-  std::string ftp_host_;  // escaped for the page
-  std::string url_base_;  // trimmed, escaped
+  std::string link_start_;  // a linked name's markup up to its path, the host or base escaped
   FileLocator& locator_;
   SideFile& side_file_;
-  std::string location_;  // the link path of the current entry
+  std::string location_;    // the link path of the current entry
+  std::vector<char> line_;  // the line being formatted, and a margin
+  std::vector<char> body_;  // its body line, as it is written
 };
 
 // Reads the next line of the text and writes its body line to the page.

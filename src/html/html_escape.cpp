@@ -53,6 +53,23 @@ void AppendEntity(std::string& out, char c) {
   }
 }
 
+char* WriteEntity(char* out, char c) {
+  switch (c) {
+    case '&':
+      std::memcpy(out, "&amp;", 5);
+      return out + 5;
+    case '<':
+      std::memcpy(out, "&lt;", 4);
+      return out + 4;
+    case '>':
+      std::memcpy(out, "&gt;", 4);
+      return out + 4;
+    default:
+      std::memcpy(out, "&quot;", 6);
+      return out + 6;
+  }
+}
+
 // Whether one of the 8 bytes of `word` needs escaping: & < > ", or, with `high`, a byte of 128
 // or more. A zero byte of word ^ c marks a byte equal to c; b | 4 is '&' for '"' and '&' alone,
 // b | 2 is '>' for '<' and '>' alone.
@@ -74,9 +91,10 @@ size_t NextToEscapeByBytes(std::string_view text, size_t from, bool high) {
 
 #if defined(__SSE2__)
 
-// One bit for each of the 16 bytes at `at` that needs escaping, the first byte's lowest.
-uint32_t BlockToEscape(const char* at, bool high) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+__m128i LoadBlock(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+
+// One bit for each of the 16 bytes that needs escaping, the first byte's lowest.
+uint32_t BlockToEscape(__m128i bytes, bool high) {
   const __m128i amp_or_quot =
       _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('&'));
   const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
@@ -91,12 +109,13 @@ size_t NextToEscape(std::string_view text, size_t from, bool high) {
   const size_t size = text.size();
   size_t i = from;
   for (; i + 16 <= size; i += 16) {
-    const uint32_t mask = BlockToEscape(text.data() + i, high);
+    const uint32_t mask = BlockToEscape(LoadBlock(text.data() + i), high);
     if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
   }
   if (i == size) return size;
   if (size >= 16) {
-    const uint32_t mask = BlockToEscape(text.data() + size - 16, high) >> (i + 16 - size);
+    const uint32_t mask =
+        BlockToEscape(LoadBlock(text.data() + size - 16), high) >> (i + 16 - size);
     return mask != 0 ? i + static_cast<size_t>(__builtin_ctz(mask)) : size;
   }
   if (size - i >= 8) {
@@ -153,32 +172,61 @@ std::string Escaped(std::string_view text, bool high_as_reference) {
 
 }  // namespace
 
-void AppendEscapedHtml(std::string& out, std::string_view text) { AppendEscaped(out, text, false); }
-
 std::string EscapeHtml(std::string_view text) { return Escaped(text, false); }
-
-void AppendEscapedCp437Html(std::string& out, std::string_view text) {
-  AppendEscaped(out, text, true);
-}
 
 std::string EscapeCp437Html(std::string_view text) { return Escaped(text, true); }
 
-void AppendEscapedHref(std::string& out, std::string_view text) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (kHrefPlain[byte]) continue;
-    out.append(text, run, i - run);
-    run = i + 1;
-    if (byte == '&') {
-      out += "&amp;";
+char* WriteEscapedHtml(char* out, std::string_view text) {
+  const char* next = text.data();
+  const char* const end = next + text.size();
+#if defined(__SSE2__)
+  // Every block is copied whole and the pen moved past its plain bytes only; the bytes read
+  // and written past the ends are within the margins the caller gives.
+  while (next < end) {
+    const __m128i bytes = LoadBlock(next);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const auto left = static_cast<size_t>(end - next);
+    uint32_t mask = BlockToEscape(bytes, false);
+    if (left < 16) mask &= (1U << left) - 1;
+    if (mask == 0) {
+      const size_t step = left < 16 ? left : 16;
+      out += step;
+      next += step;
+      continue;
+    }
+    const auto plain = static_cast<size_t>(__builtin_ctz(mask));
+    out = WriteEntity(out + plain, next[plain]);
+    next += plain + 1;
+  }
+#else
+  for (; next < end; ++next) {
+    if (kByteClasses[static_cast<unsigned char>(*next)] == ByteClass::kSpecial) {
+      out = WriteEntity(out, *next);
     } else {
-      const char escape[3] = {'%', kHexDigits[byte >> 4], kHexDigits[byte & 15]};
-      out.append(escape, 3);
+      *out++ = *next;
     }
   }
-  out.append(text, run, text.size() - run);
+#endif
+  return out;
+}
+
+char* WriteEscapedHref(char* out, std::string_view text) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (kHrefPlain[byte]) {
+      *out++ = c;
+    } else if (byte == '&') {
+      std::memcpy(out, "&amp;", 5);
+      out += 5;
+    } else {
+      out[0] = '%';
+      out[1] = kHexDigits[byte >> 4];
+      out[2] = kHexDigits[byte & 15];
+      out += 3;
+    }
+  }
+  return out;
 }
 
 }  // namespace listora

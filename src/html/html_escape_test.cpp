@@ -9,6 +9,15 @@
 namespace listora {
 namespace {
 
+// What a writer puts into a buffer of the room it asks for, the text followed by a margin of
+// bytes to escape that it must leave alone.
+std::string Written(char* (*writer)(char*, std::string_view), std::string_view text) {
+  const std::string source = std::string(text) + std::string(kMargin, '<');
+  std::vector<char> room(kRoomPerByte * text.size() + kMargin);
+  char* const end = writer(room.data(), std::string_view(source).substr(0, text.size()));
+  return std::string(room.data(), end);
+}
+
 TEST(EscapeHtmlTest, ReplacesTheFourSpecialCharactersAndNothingElse) {
   struct Case {
     std::string text;
@@ -30,6 +39,7 @@ TEST(EscapeHtmlTest, ReplacesTheFourSpecialCharactersAndNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(EscapeHtml(c.text), c.escaped);
+    EXPECT_EQ(Written(WriteEscapedHtml, c.text), c.escaped);
   }
 }
 
@@ -73,16 +83,18 @@ TEST(EscapeHtmlTest, FindsEveryByteToEscapeAtEveryPositionAndLength) {
         SCOPED_TRACE(text);
         EXPECT_EQ(EscapeHtml(text), expected);
         EXPECT_EQ(EscapeCp437Html(text), expected);
+        EXPECT_EQ(Written(WriteEscapedHtml, text), expected);
       }
       std::string high(length, '$');
       high[at] = '\xC4';
       EXPECT_EQ(EscapeCp437Html(high), high.substr(0, at) + "&#9472;" + high.substr(at + 1));
       EXPECT_EQ(EscapeHtml(high), high);
+      EXPECT_EQ(Written(WriteEscapedHtml, high), high);
     }
   }
 }
 
-TEST(AppendEscapedHrefTest, PercentEncodesAllButThePlainBytesOfAUrlPath) {
+TEST(WriteEscapedHrefTest, PercentEncodesAllButThePlainBytesOfAUrlPath) {
   struct Case {
     std::string text;
     std::string escaped;
@@ -99,9 +111,7 @@ TEST(AppendEscapedHrefTest, PercentEncodesAllButThePlainBytesOfAUrlPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string out = "href=";
-    AppendEscapedHref(out, c.text);
-    EXPECT_EQ(out, "href=" + c.escaped);
+    EXPECT_EQ(Written(WriteEscapedHref, c.text), c.escaped);
   }
 }
 
