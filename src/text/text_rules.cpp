@@ -2,19 +2,6 @@
 
 namespace listora {
 
-std::string_view TrimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-char UpperCaseByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 std::string UpperCase(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = UpperCaseByte(c);
@@ -28,16 +15,6 @@ bool UpperCasedEquals(std::string_view text, std::string_view upper) {
     if (UpperCaseByte(text[i]) != upper[i]) return false;
   }
   return true;
-}
-
-std::string_view Columns(std::string_view text, size_t first, size_t last) {
-  if (first == 0 || first > text.size() || last < first) return {};
-  return text.substr(first - 1, last - first + 1);
-}
-
-std::string_view ColumnsFrom(std::string_view text, size_t first) {
-  if (first == 0 || first > text.size()) return {};
-  return text.substr(first - 1);
 }
 
 void PadToColumn(std::string& line, size_t column) {
