@@ -3,11 +3,49 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace listora {
 namespace {
 
 constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
+
+size_t FirstNotPlainByBytes(std::string_view bytes, size_t from) {
+  for (size_t i = from; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == kCarriageReturn || c == kLineFeed || static_cast<unsigned char>(c) >= 128) return i;
+  }
+  return std::string_view::npos;
+}
+
+#if defined(__SSE2__)
+
+// One bit for each of the 16 bytes at `at` that is a CR, an LF or of 128 or more.
+uint32_t NotPlainInBlock(const char* at) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i line_ends = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(kLineFeed)),
+                                         _mm_cmpeq_epi8(block, _mm_set1_epi8(kCarriageReturn)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(line_ends) | _mm_movemask_epi8(block));
+}
+
+// The first CR, LF or byte of 128 or more: where a line stops being bytes kept as they are.
+// Sixteen bytes are looked at in one step, the last step overlapping the one before.
+size_t FirstNotPlain(std::string_view bytes) {
+  size_t i = 0;
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const uint32_t mask = NotPlainInBlock(bytes.data() + i);
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+  if (i == bytes.size() || bytes.size() < 16) return FirstNotPlainByBytes(bytes, i);
+  const uint32_t mask =
+      NotPlainInBlock(bytes.data() + bytes.size() - 16) >> (i + 16 - bytes.size());
+  return mask != 0 ? i + static_cast<size_t>(__builtin_ctz(mask)) : std::string_view::npos;
+}
+
+#else
 
 // The first CR, LF or byte of 128 or more: where a line stops being bytes kept as they are.
 // Eight bytes are looked at in one step.
@@ -24,12 +62,10 @@ size_t FirstNotPlain(std::string_view bytes) {
       break;
     }
   }
-  for (; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == kCarriageReturn || c == kLineFeed || static_cast<unsigned char>(c) >= 128) return i;
-  }
-  return std::string_view::npos;
+  return FirstNotPlainByBytes(bytes, i);
 }
+
+#endif
 
 }  // namespace
 

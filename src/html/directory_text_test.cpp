@@ -110,6 +110,27 @@ TEST(DirectoryTextTest, SplitsTextsIntoLines) {
   }
 }
 
+// Lines are searched for their ends many bytes at a time: a line end, a dropped CR or a byte
+// that becomes a star must be seen wherever in a line it stands.
+TEST(DirectoryTextTest, SeesLineEndsAndStarsAtEveryColumn) {
+  for (size_t at = 0; at < DirectoryText::kLineLimit; ++at) {
+    SCOPED_TRACE(at);
+    const std::string before = Letters(1, at);
+    const std::string after = Letters(at + 2, DirectoryText::kLineLimit);
+    const std::vector<SplitCase> cases = {
+        {"LF", before + "\nZ\n", 0, {before, "Z"}},
+        {"CR LF", before + "\r\nZ\n", 0, {before, "Z"}},
+        {"lone CR", before + "\r" + Letters(at + 1, 79) + "\n", 0, {Letters(1, 79)}},
+        {"high byte", before + "\xB3" + after + "\n", 0, {before + "*" + after}},
+    };
+    for (const SplitCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      MemorySource whole(c.bytes);
+      EXPECT_EQ(PageLines(whole, c.skip_lines), c.lines);
+    }
+  }
+}
+
 TEST(DirectoryTextTest, AtEndOfTextReadsNothing) {
   MemorySource source("AB");
   DirectoryText text(source);
