@@ -48,11 +48,11 @@ std::string_view ImageBytes(std::string_view image, uint64_t start, size_t lengt
 }
 
 // The 11-byte name, both of its 8-byte words mixed into every bit of the hash.
-uint64_t HashName(std::string_view name) {
+uint64_t HashName(const std::array<char, kNameLength>& name) {
   uint64_t low = 0;
   uint64_t high = 0;
   std::memcpy(&low, name.data(), 8);
-  std::memcpy(&high, name.data() + 8, name.size() - 8);
+  std::memcpy(&high, name.data() + 8, kNameLength - 8);
   uint64_t hash = low * 0x9E3779B97F4A7C15ULL ^ high * 0xC2B2AE3D27D4EB4FULL;
   hash ^= hash >> 32;
   hash *= 0xD6E8FEB86659FD93ULL;
@@ -77,6 +77,19 @@ bool ElevenByteKey(std::string_view name, std::array<char, kNameLength>& key) {
   while (next < base_width) key[next++] = ' ';
   for (const char c : extension) key[next++] = UpperCaseByte(c);
   return true;
+}
+
+// Whether two 11-byte names are equal, in two word compares; the second word overlaps the first.
+bool SameName(const std::array<char, kNameLength>& a, const std::array<char, kNameLength>& b) {
+  uint64_t a_low;
+  uint64_t b_low;
+  uint64_t a_high;
+  uint64_t b_high;
+  std::memcpy(&a_low, a.data(), 8);
+  std::memcpy(&b_low, b.data(), 8);
+  std::memcpy(&a_high, a.data() + kNameLength - 8, 8);
+  std::memcpy(&b_high, b.data() + kNameLength - 8, 8);
+  return ((a_low ^ b_low) | (a_high ^ b_high)) == 0;
 }
 
 }  // namespace
@@ -153,12 +166,13 @@ FileIndex::FileIndex(const IndexHeader& header, std::string image)
       entry.kind = Slot::kOneRecord;
       entry.value = records_by_name_[first];
       entry.path_number = PathNumberOf(records_by_name_[first]);
+      entry.path = SpanOfPath(entry.path_number);
     } else {
       entry.kind = Slot::kSeveralRecords;
       entry.value = static_cast<uint32_t>(groups_.size());
       groups_.push_back({first, last - first});
     }
-    size_t slot = HashName(name) & (capacity - 1);
+    size_t slot = HashName(entry.name) & (capacity - 1);
     while (slots_[slot].kind != Slot::kFree) slot = (slot + 1) & (capacity - 1);
     slots_[slot] = entry;
     first = last;
@@ -170,31 +184,43 @@ uint16_t FileIndex::PathNumberOf(uint32_t record) const {
   return static_cast<uint16_t>(LittleEndian16(bytes, 0));
 }
 
-const FileIndex::Slot* FileIndex::FindName(std::string_view key) const {
-  for (size_t slot = HashName(key) & (slots_.size() - 1); slots_[slot].kind != Slot::kFree;
+const FileIndex::Slot* FileIndex::FindName(const std::array<char, kNameLength>& key,
+                                           uint64_t hash) const {
+  for (size_t slot = hash & (slots_.size() - 1); slots_[slot].kind != Slot::kFree;
        slot = (slot + 1) & (slots_.size() - 1)) {
-    if (std::string_view(slots_[slot].name.data(), kNameLength) == key) return &slots_[slot];
+    if (SameName(slots_[slot].name, key)) return &slots_[slot];
   }
   return nullptr;
 }
 
-void FileIndex::Prefetch(std::string_view name_field) const {
-  std::array<char, kNameLength> key;
-  if (!ElevenByteKey(name_field, key)) return;
-  __builtin_prefetch(
-      &slots_[HashName(std::string_view(key.data(), key.size())) & (slots_.size() - 1)]);
+void FileIndex::Prefetch(std::string_view name_field) {
+  upcoming_.known = name_field.size() <= UpcomingKey::kFieldLength;
+  if (!upcoming_.known) return;
+  name_field.copy(upcoming_.field.data(), name_field.size());
+  upcoming_.field_size = name_field.size();
+  upcoming_.has_key = ElevenByteKey(name_field, upcoming_.key);
+  if (!upcoming_.has_key) return;
+  upcoming_.hash = HashName(upcoming_.key);
+  __builtin_prefetch(&slots_[upcoming_.hash & (slots_.size() - 1)]);
 }
 
 std::string_view FileIndex::LookupFileLocation(std::string_view name_field) const {
-  std::array<char, kNameLength> key_bytes;
-  if (!ElevenByteKey(name_field, key_bytes)) return {};
-  const std::string_view key(key_bytes.data(), key_bytes.size());
-  const RecordRange range = RangeForKey(key, header_);
+  std::array<char, kNameLength> made_key;
+  const std::array<char, kNameLength>* key = &made_key;
+  uint64_t hash = 0;
+  if (IsUpcoming(name_field)) {
+    if (!upcoming_.has_key) return {};
+    key = &upcoming_.key;
+    hash = upcoming_.hash;
+  } else {
+    if (!ElevenByteKey(name_field, made_key)) return {};
+    hash = HashName(made_key);
+  }
+  const RecordRange range = RangeForKey(std::string_view(key->data(), kNameLength), header_);
   if (range.count <= 0) return {};
-  const Slot* found = FindName(key);
+  const Slot* found = FindName(*key, hash);
   if (found == nullptr) return {};
   uint32_t record = found->value;
-  uint16_t path_number = found->path_number;
   if (found->kind == Slot::kSeveralRecords) {
     // The first record of that name within the range, as a search in file order finds it.
     const NameGroup& group = groups_[found->value];
@@ -203,25 +229,47 @@ std::string_view FileIndex::LookupFileLocation(std::string_view name_field) cons
     const auto in_range = std::lower_bound(first, last, range.first);
     if (in_range == last) return {};
     record = *in_range;
-    path_number = PathNumberOf(record);
   }
   if (record < range.first || record >= range.first + range.count) return {};
-
-  return PathText(path_number);
+  if (found->kind == Slot::kOneRecord) return PathText(found->path_number, found->path);
+  const uint16_t path_number = PathNumberOf(record);
+  return PathText(path_number, SpanOfPath(path_number));
 }
 
-std::string_view FileIndex::PathText(uint16_t path_number) const {
-  const std::string_view record =
-      ImageBytes(image_,
-                 static_cast<uint64_t>(kRecordsStart + kNameRecordSize * header_.NameCount +
-                                       kPathRecordSize * int64_t{path_number}),
-                 kPathRecordSize);
-  // A record cut short by the end of the file ends there: the bytes past it count as NUL. Most
-  // paths are short, so a plain loop finds the NUL sooner than a library search.
-  size_t end = 0;
-  while (end < record.size() && record[end] != '\0') ++end;
-  if (end == kPathRecordSize) throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord);
-  return TrimBlanks(record.substr(0, end));
+bool FileIndex::IsUpcoming(std::string_view name_field) const {
+  if (!upcoming_.known || name_field.size() != upcoming_.field_size) return false;
+  if (name_field.size() != UpcomingKey::kFieldLength) {
+    return name_field == std::string_view(upcoming_.field.data(), upcoming_.field_size);
+  }
+  // A whole field, as nearly every entry has: two word compares, the second overlapping.
+  uint64_t words[4];
+  std::memcpy(&words[0], name_field.data(), 8);
+  std::memcpy(&words[1], name_field.data() + 4, 8);
+  std::memcpy(&words[2], upcoming_.field.data(), 8);
+  std::memcpy(&words[3], upcoming_.field.data() + 4, 8);
+  return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
+}
+
+std::string_view FileIndex::PathRecord(uint16_t path_number) const {
+  return ImageBytes(image_,
+                    static_cast<uint64_t>(kRecordsStart + kNameRecordSize * header_.NameCount +
+                                          kPathRecordSize * int64_t{path_number}),
+                    kPathRecordSize);
+}
+
+FileIndex::PathSpan FileIndex::SpanOfPath(uint16_t path_number) const {
+  const std::string_view record = PathRecord(path_number);
+  // A record cut short by the end of the file ends there: the bytes past it count as NUL.
+  const std::string_view text = record.substr(0, record.find('\0'));
+  if (text.size() == kPathRecordSize) return {0, PathSpan::kNoEnd};
+  const std::string_view trimmed = TrimBlanks(text);
+  return {static_cast<uint8_t>(trimmed.data() - text.data()), static_cast<uint8_t>(trimmed.size())};
+}
+
+std::string_view FileIndex::PathText(uint16_t path_number, PathSpan span) const {
+  if (span.size == PathSpan::kNoEnd)
+    throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord);
+  return PathRecord(path_number).substr(span.start, span.size);
 }
 
 std::string_view IndexFileLocator::LookupFileLocation(std::string_view name_field) {

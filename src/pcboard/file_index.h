@@ -56,10 +56,17 @@ class FileIndex {
   // know it; valid as long as the index. A path record without a NUL has no end (error 5).
   std::string_view LookupFileLocation(std::string_view name_field) const;
   // Starts bringing the look-up of a name field about to be asked for into the cache: a look-up
-  // costs a memory read that no cache holds, unless it was asked for a line before.
-  void Prefetch(std::string_view name_field) const;
+  // costs a memory read that no cache holds, unless it was asked for a line before. The key it
+  // makes is kept for that look-up.
+  void Prefetch(std::string_view name_field);
 
  private:
+  // Where the trimmed text of a path record lies within it, found once for every name.
+  struct PathSpan {
+    static constexpr uint8_t kNoEnd = 255;  // a record without a NUL
+    uint8_t start = 0;
+    uint8_t size = 0;
+  };
   // One distinct name, in an open-addressing table by its hash. Most names are stored once, so
   // their record and path number stand in the slot itself and a look-up touches one slot.
   struct Slot {
@@ -68,6 +75,7 @@ class FileIndex {
     Kind kind = kFree;
     uint32_t value = 0;        // the record, or the group of several records
     uint16_t path_number = 0;  // of the one record
+    PathSpan path;             // of the one record
   };
   // The records that share one name: positions in records_by_name_, in file order.
   struct NameGroup {
@@ -75,16 +83,32 @@ class FileIndex {
     uint32_t count = 0;
   };
 
+  // The key of the name field prefetched last, so that its look-up, which comes next, need
+  // not make the key and its hash again.
+  struct UpcomingKey {
+    static constexpr size_t kFieldLength = 12;
+    bool known = false;  // whether the fields below hold a field and its key
+    std::array<char, kFieldLength> field{};
+    size_t field_size = 0;
+    bool has_key = false;
+    std::array<char, kNameLength> key{};
+    uint64_t hash = 0;
+  };
+
+  bool IsUpcoming(std::string_view name_field) const;
+  std::string_view PathRecord(uint16_t path_number) const;
+  PathSpan SpanOfPath(uint16_t path_number) const;
   // The trimmed text of a path record, up to its first NUL; one without an end is a failure.
-  std::string_view PathText(uint16_t path_number) const;
+  std::string_view PathText(uint16_t path_number, PathSpan span) const;
   uint16_t PathNumberOf(uint32_t record) const;
-  const Slot* FindName(std::string_view key) const;
+  const Slot* FindName(const std::array<char, kNameLength>& key, uint64_t hash) const;
 
   IndexHeader header_;
   std::string image_;
   std::vector<Slot> slots_;
   std::vector<NameGroup> groups_;
   std::vector<uint32_t> records_by_name_;  // record numbers by name, each name's in file order
+  UpcomingKey upcoming_;
 };
 
 // The source of file locations for the entry formatter.

@@ -264,6 +264,34 @@ TEST(LookupFileLocationTest, APathRecordWithoutNulIsAnInvalidArgument) {
   EXPECT_TRUE(LiteralLookup(file, "ALPHA.ZIP").path_without_nul);
 }
 
+// The key a prefetch makes is kept for the look-up that follows it: whatever was prefetched
+// before, every look-up answers as the literal search does.
+TEST(LookupFileLocationTest, APrefetchChangesNoAnswer) {
+  const std::string no_end =
+      IndexFile(1, {{1, 0}, {2, 1}, {26, 1}}, {{"ALPHA   ZIP", 0, 0}}, {std::string(64, 'X'), ""});
+  std::vector<std::string> fields = Probes();
+  for (const std::string extra : {"ALPHA.ZIP  X", "ALPHA.ZIP   ", "ALPHA.ZIP    ", "", "R"}) {
+    fields.push_back(extra);
+  }
+  for (const std::string& file : {GroupedIndex(), RangesPastTheEnd(), no_end}) {
+    FileIndex index(ParseIndexHeader(file), file);
+    for (const std::string& prefetched : fields) {
+      for (const std::string& asked : fields) {
+        SCOPED_TRACE("prefetched \"" + prefetched + "\", asked \"" + asked + "\"");
+        index.Prefetch(prefetched);
+        Answer answer;
+        try {
+          answer.location = index.LookupFileLocation(asked);
+        } catch (const Failure& failure) {
+          EXPECT_EQ(failure.error_number(), kInvalidArgument);
+          answer.path_without_nul = true;
+        }
+        EXPECT_EQ(answer, LiteralLookup(file, asked));
+      }
+    }
+  }
+}
+
 // The locator reads the index file once, on the first look-up, and answers as the literal
 // search of the whole file does.
 TEST(IndexFileLocatorTest, ReadsTheIndexOnceAndAnswersLikeTheLiteralSearch) {
