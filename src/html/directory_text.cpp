@@ -125,4 +125,14 @@ std::string_view DirectoryText::ReadDirectoryLine() {
   return std::string_view(line_.data(), size);
 }
 
+std::string_view DirectoryText::BytesOfLineAhead(size_t ahead, size_t count) const {
+  std::string_view window = bytes_.Window();
+  for (size_t line = 1; line < ahead; ++line) {
+    const size_t line_feed = window.find(kLineFeed);
+    if (line_feed == std::string_view::npos) return {};
+    window.remove_prefix(line_feed + 1);
+  }
+  return window.substr(0, count);
+}
+
 }  // namespace listora

@@ -22,9 +22,10 @@ class DirectoryText {
   // The next line, valid until the next call of any of these.
   std::string_view ReadDirectoryLine();
   bool AtEndOfText() { return bytes_.AtEnd(); }
-  // The raw bytes the next line begins with, as far as the buffer holds them (at most
-  // `count`): a hint for work about to come, which reads nothing.
-  std::string_view UpcomingBytes(size_t count) const { return bytes_.Window().substr(0, count); }
+  // The raw bytes that line `ahead` (1 for the next) begins with, as far as the buffer holds
+  // them (at most `count`), taken to start after LF bytes alone: a hint for work to come,
+  // which reads nothing.
+  std::string_view BytesOfLineAhead(size_t ahead, size_t count) const;
 
   static constexpr size_t kLineLimit = 79;
 

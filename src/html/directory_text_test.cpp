@@ -131,6 +131,20 @@ TEST(DirectoryTextTest, SeesLineEndsAndStarsAtEveryColumn) {
   }
 }
 
+// The hint for work to come: the raw bytes of a line ahead, found by LF bytes alone, and
+// nothing where the buffer holds no such line.
+TEST(DirectoryTextTest, BytesOfLineAheadStartAfterLineFeeds) {
+  MemorySource source("FIRST\r\nSECOND.ZIP 12\nTHIRD\xB3\r\nLAST");
+  DirectoryText text(source);
+  EXPECT_EQ(text.ReadDirectoryLine(), "FIRST");
+  EXPECT_EQ(text.BytesOfLineAhead(1, 12), "SECOND.ZIP 1");
+  EXPECT_EQ(text.BytesOfLineAhead(2, 12), "THIRD\xB3\r\nLAST");
+  EXPECT_EQ(text.BytesOfLineAhead(3, 12), "LAST");
+  EXPECT_EQ(text.BytesOfLineAhead(4, 12), "");
+  EXPECT_EQ(text.ReadDirectoryLine(), "SECOND.ZIP 12");
+  EXPECT_EQ(text.BytesOfLineAhead(1, 3), "THI");
+}
+
 TEST(DirectoryTextTest, AtEndOfTextReadsNothing) {
   MemorySource source("AB");
   DirectoryText text(source);

@@ -143,7 +143,7 @@ char* EntryFormatter::WriteNamePiece(char* pen, std::string_view name) {
 void FormatNextLine(DirectoryText& text, TextLineWriter& page, EntryFormatter& formatter,
                     bool in_members_list) {
   const std::string_view line = text.ReadDirectoryLine();
-  formatter.Anticipate(text.UpcomingBytes(12), in_members_list);
+  formatter.Anticipate(text.BytesOfLineAhead(EntryFormatter::kLinesAhead, 12), in_members_list);
   formatter.FormatLine(line, in_members_list, page.LineBuffer());
   page.EndLine();
 }

@@ -24,9 +24,11 @@ class EntryFormatter {
   // Appends the body line of `line` to `out`, without its line end. `in_members_list`: whether
   // the members list names the page's directory; only asked when there is a members list.
   void FormatLine(std::string_view line, bool in_members_list, std::string& out);
-  // Tells the index of a line about to be formatted, so that its look-up, if it makes one,
-  // finds the index's memory at hand.
+  // Tells the index of a line to be formatted kLinesAhead lines after the current one, so that
+  // its look-up, if it makes one, finds the index's memory at hand: the index's two reads for a
+  // name take longer than the formatting of a line.
   void Anticipate(std::string_view upcoming, bool in_members_list);
+  static constexpr size_t kLinesAhead = 3;
 
  private:
   // A copy of the line that the piece writers may read past its end.

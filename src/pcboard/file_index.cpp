@@ -194,24 +194,34 @@ const FileIndex::Slot* FileIndex::FindName(const std::array<char, kNameLength>& 
 }
 
 void FileIndex::Prefetch(std::string_view name_field) {
-  upcoming_.known = name_field.size() <= UpcomingKey::kFieldLength;
-  if (!upcoming_.known) return;
-  name_field.copy(upcoming_.field.data(), name_field.size());
-  upcoming_.field_size = name_field.size();
-  upcoming_.has_key = ElevenByteKey(name_field, upcoming_.key);
-  if (!upcoming_.has_key) return;
-  upcoming_.hash = HashName(upcoming_.key);
-  __builtin_prefetch(&slots_[upcoming_.hash & (slots_.size() - 1)]);
+  const UpcomingKey& before = upcoming_[(next_upcoming_ + upcoming_.size() - 2) % upcoming_.size()];
+  if (before.known && before.has_key) {
+    const Slot* found = FindName(before.key, before.hash);
+    if (found != nullptr && found->kind == Slot::kOneRecord) {
+      const std::string_view path = PathRecord(found->path_number);
+      if (!path.empty()) __builtin_prefetch(path.data());
+    }
+  }
+  UpcomingKey& upcoming = upcoming_[next_upcoming_];
+  next_upcoming_ = (next_upcoming_ + 1) % upcoming_.size();
+  upcoming.known = name_field.size() <= UpcomingKey::kFieldLength;
+  if (!upcoming.known) return;
+  name_field.copy(upcoming.field.data(), name_field.size());
+  upcoming.field_size = name_field.size();
+  upcoming.has_key = ElevenByteKey(name_field, upcoming.key);
+  if (!upcoming.has_key) return;
+  upcoming.hash = HashName(upcoming.key);
+  __builtin_prefetch(&slots_[upcoming.hash & (slots_.size() - 1)]);
 }
 
 std::string_view FileIndex::LookupFileLocation(std::string_view name_field) const {
   std::array<char, kNameLength> made_key;
   const std::array<char, kNameLength>* key = &made_key;
   uint64_t hash = 0;
-  if (IsUpcoming(name_field)) {
-    if (!upcoming_.has_key) return {};
-    key = &upcoming_.key;
-    hash = upcoming_.hash;
+  if (const UpcomingKey* upcoming = FindUpcoming(name_field)) {
+    if (!upcoming->has_key) return {};
+    key = &upcoming->key;
+    hash = upcoming->hash;
   } else {
     if (!ElevenByteKey(name_field, made_key)) return {};
     hash = HashName(made_key);
@@ -236,18 +246,29 @@ std::string_view FileIndex::LookupFileLocation(std::string_view name_field) cons
   return PathText(path_number, SpanOfPath(path_number));
 }
 
-bool FileIndex::IsUpcoming(std::string_view name_field) const {
-  if (!upcoming_.known || name_field.size() != upcoming_.field_size) return false;
-  if (name_field.size() != UpcomingKey::kFieldLength) {
-    return name_field == std::string_view(upcoming_.field.data(), upcoming_.field_size);
+const FileIndex::UpcomingKey* FileIndex::FindUpcoming(std::string_view name_field) const {
+  if (name_field.size() > UpcomingKey::kFieldLength) return nullptr;
+  uint64_t words[2] = {0, 0};
+  if (name_field.size() == UpcomingKey::kFieldLength) {
+    std::memcpy(&words[0], name_field.data(), 8);
+    std::memcpy(&words[1], name_field.data() + 4, 8);
   }
-  // A whole field, as nearly every entry has: two word compares, the second overlapping.
-  uint64_t words[4];
-  std::memcpy(&words[0], name_field.data(), 8);
-  std::memcpy(&words[1], name_field.data() + 4, 8);
-  std::memcpy(&words[2], upcoming_.field.data(), 8);
-  std::memcpy(&words[3], upcoming_.field.data() + 4, 8);
-  return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
+  for (const UpcomingKey& upcoming : upcoming_) {
+    if (!upcoming.known || upcoming.field_size != name_field.size()) continue;
+    if (name_field.size() != UpcomingKey::kFieldLength) {
+      if (name_field == std::string_view(upcoming.field.data(), upcoming.field_size)) {
+        return &upcoming;
+      }
+      continue;
+    }
+    // A whole field, as nearly every entry has: two word compares, the second overlapping.
+    uint64_t low;
+    uint64_t high;
+    std::memcpy(&low, upcoming.field.data(), 8);
+    std::memcpy(&high, upcoming.field.data() + 4, 8);
+    if (((low ^ words[0]) | (high ^ words[1])) == 0) return &upcoming;
+  }
+  return nullptr;
 }
 
 std::string_view FileIndex::PathRecord(uint16_t path_number) const {

@@ -56,8 +56,9 @@ class FileIndex {
   // know it; valid as long as the index. A path record without a NUL has no end (error 5).
   std::string_view LookupFileLocation(std::string_view name_field) const;
   // Starts bringing the look-up of a name field about to be asked for into the cache: a look-up
-  // costs a memory read that no cache holds, unless it was asked for a line before. The key it
-  // makes is kept for that look-up.
+  // costs two memory reads that no cache holds (its name, then its path), unless they were
+  // asked for ahead. Each call starts the name's read, and the path read of the name given two
+  // calls before, whose name is at hand by then; the keys made are kept for the look-ups.
   void Prefetch(std::string_view name_field);
 
  private:
@@ -83,8 +84,8 @@ class FileIndex {
     uint32_t count = 0;
   };
 
-  // The key of the name field prefetched last, so that its look-up, which comes next, need
-  // not make the key and its hash again.
+  // The key of a name field prefetched, so that its look-up, which comes soon, need not make
+  // the key and its hash again.
   struct UpcomingKey {
     static constexpr size_t kFieldLength = 12;
     bool known = false;  // whether the fields below hold a field and its key
@@ -95,7 +96,7 @@ class FileIndex {
     uint64_t hash = 0;
   };
 
-  bool IsUpcoming(std::string_view name_field) const;
+  const UpcomingKey* FindUpcoming(std::string_view name_field) const;
   std::string_view PathRecord(uint16_t path_number) const;
   PathSpan SpanOfPath(uint16_t path_number) const;
   // The trimmed text of a path record, up to its first NUL; one without an end is a failure.
@@ -108,7 +109,8 @@ class FileIndex {
   std::vector<Slot> slots_;
   std::vector<NameGroup> groups_;
   std::vector<uint32_t> records_by_name_;  // record numbers by name, each name's in file order
-  UpcomingKey upcoming_;
+  std::array<UpcomingKey, 4> upcoming_{};  // the last ones prefetched, by turns
+  size_t next_upcoming_ = 0;
 };
 
 // The source of file locations for the entry formatter.
