@@ -47,12 +47,15 @@ std::string_view ImageBytes(std::string_view image, uint64_t start, size_t lengt
   return image.substr(start, length);
 }
 
-// The 11-byte name, both of its 8-byte words mixed into every bit of the hash.
+// The 11-byte name, its first 8 bytes and its last 3 mixed into every bit of the hash. The last
+// 3 are taken from one 8-byte load: a 3-byte copy is put together in memory first, and the
+// load of it waits until that is done.
 uint64_t HashName(const std::array<char, kNameLength>& name) {
-  uint64_t low = 0;
-  uint64_t high = 0;
+  uint64_t low;
+  uint64_t high;
   std::memcpy(&low, name.data(), 8);
-  std::memcpy(&high, name.data() + 8, kNameLength - 8);
+  std::memcpy(&high, name.data() + kNameLength - 8, 8);
+  high >>= 8 * (16 - kNameLength);
   uint64_t hash = low * 0x9E3779B97F4A7C15ULL ^ high * 0xC2B2AE3D27D4EB4FULL;
   hash ^= hash >> 32;
   hash *= 0xD6E8FEB86659FD93ULL;
