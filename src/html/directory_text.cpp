@@ -87,6 +87,7 @@ void DirectoryText::SkipHeaderLines(Number skip_lines) {
 }
 
 std::string_view DirectoryText::ReadDirectoryLine() {
+  ++lines_read_;
   size_t size = 0;
   while (!bytes_.AtEnd()) {
     const std::string_view window = bytes_.Window();
@@ -125,13 +126,20 @@ std::string_view DirectoryText::ReadDirectoryLine() {
   return std::string_view(line_.data(), size);
 }
 
-std::string_view DirectoryText::BytesOfLineAhead(size_t ahead, size_t count) const {
+std::string_view DirectoryText::BytesOfLineAhead(size_t ahead, size_t count) {
   std::string_view window = bytes_.Window();
-  for (size_t line = 1; line < ahead; ++line) {
+  size_t line = 1;
+  if (ahead >= 2 && line_ahead_.fill == bytes_.fills() &&
+      line_ahead_.line + 1 == lines_read_ + ahead && line_ahead_.start >= window.data()) {
+    window.remove_prefix(static_cast<size_t>(line_ahead_.start - window.data()));
+    line = ahead - 1;
+  }
+  for (; line < ahead; ++line) {
     const size_t line_feed = window.find(kLineFeed);
     if (line_feed == std::string_view::npos) return {};
     window.remove_prefix(line_feed + 1);
   }
+  line_ahead_ = {bytes_.fills(), lines_read_ + ahead, window.data()};
   return window.substr(0, count);
 }
 

@@ -2,6 +2,7 @@
 #define LISTORA_HTML_DIRECTORY_TEXT_H_
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "text/byte_stream.h"
@@ -25,13 +26,23 @@ class DirectoryText {
   // The raw bytes that line `ahead` (1 for the next) begins with, as far as the buffer holds
   // them (at most `count`), taken to start after LF bytes alone: a hint for work to come,
   // which reads nothing.
-  std::string_view BytesOfLineAhead(size_t ahead, size_t count) const;
+  std::string_view BytesOfLineAhead(size_t ahead, size_t count);
 
   static constexpr size_t kLineLimit = 79;
 
  private:
+  // Where a line ahead was found last, so that the call on the next line, asking for one line
+  // further, searches one line only.
+  struct LineAhead {
+    uint64_t fill = 0;  // of the buffer that `start` points into
+    uint64_t line = 0;  // the number of the line, counted as lines_read_ is
+    const char* start = nullptr;
+  };
+
   BufferedBytes bytes_;
   std::array<char, kLineLimit> line_;
+  uint64_t lines_read_ = 0;
+  LineAhead line_ahead_;
 };
 
 }  // namespace listora

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ class TrickleSource : public ByteSource {
 
  private:
   std::string_view bytes_;
+};
+
+// Hands out its bytes `piece` at a time, so that the buffer never holds more.
+class PieceSource : public ByteSource {
+ public:
+  PieceSource(std::string_view bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
+  size_t ReadSome(std::span<char> out) override {
+    const size_t count = std::min({bytes_.size(), out.size(), piece_});
+    bytes_.copy(out.data(), count);
+    bytes_.remove_prefix(count);
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t piece_;
 };
 
 // The lines a page is made of: the header lines skipped, the first line read without a test,
@@ -143,6 +160,30 @@ TEST(DirectoryTextTest, BytesOfLineAheadStartAfterLineFeeds) {
   EXPECT_EQ(text.BytesOfLineAhead(4, 12), "");
   EXPECT_EQ(text.ReadDirectoryLine(), "SECOND.ZIP 12");
   EXPECT_EQ(text.BytesOfLineAhead(1, 3), "THI");
+}
+
+// Asked once a line, as the page writer asks, the hint gives the raw bytes of every line three
+// lines ahead; where the buffer ends early it gives fewer of them, or none, but never others.
+TEST(DirectoryTextTest, BytesOfLineAheadFollowTheLinesRead) {
+  std::vector<std::string> lines;
+  std::vector<size_t> starts;
+  std::string bytes;
+  for (int n = 0; n < 40; ++n) {
+    lines.push_back(Letters(n, n + n % 7));
+    starts.push_back(bytes.size());
+    bytes += lines.back() + (n % 2 ? "\r\n" : "\n");
+  }
+  for (const size_t piece : {size_t{50}, bytes.size()}) {
+    SCOPED_TRACE(piece);
+    PieceSource source(bytes, piece);
+    DirectoryText text(source);
+    for (size_t n = 0; n + 3 < lines.size(); ++n) {
+      EXPECT_EQ(text.ReadDirectoryLine(), lines[n]);
+      const std::string_view hint = text.BytesOfLineAhead(3, 4);
+      const std::string ahead = bytes.substr(starts[n + 3], 4);
+      EXPECT_EQ(hint, piece == bytes.size() ? ahead : ahead.substr(0, hint.size()));
+    }
+  }
 }
 
 TEST(DirectoryTextTest, AtEndOfTextReadsNothing) {
