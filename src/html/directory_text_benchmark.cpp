@@ -46,6 +46,7 @@ class InMemoryLocator : public FileLocator {
   std::string_view LookupFileLocation(std::string_view name_field) override {
     return index_.LookupFileLocation(name_field);
   }
+  void Prefetch(std::string_view name_field) override { index_.Prefetch(name_field); }
 
  private:
   FileIndex index_;

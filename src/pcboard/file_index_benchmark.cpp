@@ -45,6 +45,30 @@ BENCHMARK(BM_LookupFileLocation)
     ->Args({65535, 1})
     ->Args({65535, 26});
 
+// Look-ups as the entry formatter makes them on a listing in no order: every name asked for
+// three names ahead with Prefetch (argument 1) or not (0), in an index too large for the
+// caches once the names are spread over 2^16 probes.
+void BM_LookupPrefetchedAhead(benchmark::State& state) {
+  constexpr int kNames = 65535;
+  constexpr size_t kAhead = 3;
+  const bool prefetch = state.range(0) != 0;
+  const std::string file = SyntheticIndexFile(kNames, 26, 1000);
+  FileIndex index(ParseIndexHeader(file), file);
+  std::vector<std::string> probes;
+  for (int i = 0; i < 65536; ++i) {
+    const int number = static_cast<int>((static_cast<long long>(i) * 40503) % kNames);
+    probes.push_back(SyntheticIndexName(number, kNames, 26));
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    if (prefetch) index.Prefetch(probes[(next + kAhead) % probes.size()]);
+    benchmark::DoNotOptimize(index.LookupFileLocation(probes[next]));
+    next = (next + 1) % probes.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LookupPrefetchedAhead)->ArgName("prefetch")->Arg(0)->Arg(1);
+
 // The one-time cost of taking the whole index into memory at the first look-up of a run.
 void BM_LoadFileIndex(benchmark::State& state) {
   const std::string file = SyntheticIndexFile(static_cast<int>(state.range(0)), 26, 1000);
