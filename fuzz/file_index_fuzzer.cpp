@@ -1,6 +1,7 @@
 // Looks names up in arbitrary file-location indexes, through the header read at start and the
 // image read at the first look-up, and compares every answer with a walk of the key's letter
-// range record by record in file order.
+// range record by record in file order. Before each look-up the name two places on (in turn) is
+// prefetched, as the entry formatter prefetches names ahead: no prefetch may change an answer.
 //
 // Input: byte 0 & 3, plus 1, is how many names are looked up; each name is a field (at most
 // its first 12 bytes are used, as a name field has 12 columns); the rest is the index. Each of
@@ -122,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.Add("C:\\PCB\\FILELOC.IDX", index.bytes());
   const listora::IndexHeader header = listora::LoadIndexHeader(fs, "C:\\PCB\\FILELOC.IDX");
   listora::IndexFileLocator locator(fs, "C:\\PCB\\FILELOC.IDX", header);
-  for (const std::string_view name : names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string_view name = names[i];
+    locator.Prefetch(names[(i + 2) % names.size()]);
     Answer answer;
     try {
       answer.location = locator.LookupFileLocation(name);
