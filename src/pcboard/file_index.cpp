@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "host/failure.h"
@@ -63,7 +64,7 @@ uint64_t HashName(const std::array<char, kNameLength>& name) {
 }
 
 // IndexKey into a fixed buffer, for the only keys a stored name can equal: 11 bytes long.
-bool ElevenByteKey(std::string_view name, std::array<char, kNameLength>& key) {
+bool ElevenByteKeyByBytes(std::string_view name, std::array<char, kNameLength>& key) {
   const std::string_view trimmed = TrimBlanks(name);
   // A name field is 12 bytes: a plain loop finds its dot sooner than a library search.
   size_t dot = 0;
@@ -80,6 +81,84 @@ bool ElevenByteKey(std::string_view name, std::array<char, kNameLength>& key) {
   while (next < base_width) key[next++] = ' ';
   for (const char c : extension) key[next++] = UpperCaseByte(c);
   return true;
+}
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The high bit of every byte of `word` that is not 0 (exactly: no carry crosses a byte).
+uint64_t NonZeroBytes(uint64_t word) {
+  return (((word & ~kHighBits) + ~kHighBits) | word) & kHighBits;
+}
+
+// The letters a to z of `word` upper-cased; every byte is below 128.
+uint64_t UpperCaseWord(uint64_t word) {
+  const uint64_t from_a = (word + kOnes * (0x80 - 'a')) & kHighBits;
+  const uint64_t past_z = (word + kOnes * (0x80 - 'z' - 1)) & kHighBits;
+  return word - ((from_a & ~past_z) >> 2);
+}
+
+// The low `bytes` bytes of a word set (0 to 8).
+uint64_t LowBytes(size_t bytes) {
+  return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+}
+
+// ElevenByteKeyByBytes for a whole 12-byte field of bytes below 128 that starts with no blank, as
+// nearly every entry's is, worked out in two words without a branch per byte: the key is kept
+// as the words at 0 and 3 that the hash and the compares read, so that they read it at once.
+bool ElevenByteKeyOfField(std::string_view field, std::array<char, kNameLength>& key) {
+  uint64_t low;   // bytes 0-7
+  uint64_t high;  // bytes 4-11
+  std::memcpy(&low, field.data(), 8);
+  std::memcpy(&high, field.data() + 4, 8);
+  const uint64_t tail = high >> 32;  // bytes 8-11
+  const uint64_t blanks = kOnes * ' ';
+  const uint64_t dots = kOnes * '.';
+  const uint64_t kept_low = NonZeroBytes(low ^ blanks);
+  const uint64_t kept_tail = NonZeroBytes(tail ^ blanks) & LowBytes(4);
+  const size_t size = kept_tail != 0 ? 8 + (63 - std::countl_zero(kept_tail)) / 8 + 1
+                                     : (63 - std::countl_zero(kept_low)) / 8 + 1;
+  const uint64_t dots_low = ~NonZeroBytes(low ^ dots) & kHighBits;
+  const uint64_t dots_tail = ~NonZeroBytes(tail ^ dots) & kHighBits & LowBytes(4);
+  uint64_t key_low = low;
+  uint64_t key_tail;  // bytes 8-10 of the key
+  if (dots_low == 0 && dots_tail == 0) {
+    if (size != kNameLength) return false;
+    key_tail = tail & LowBytes(3);
+  } else {
+    const size_t dot =
+        dots_low != 0 ? std::countr_zero(dots_low) / 8 : 8 + std::countr_zero(dots_tail) / 8;
+    if (dot <= 8) {
+      // The base padded with blanks to 8, then the 3 bytes after the dot.
+      if (size != dot + 4) return false;
+      key_low = (low & LowBytes(dot)) | (blanks & ~LowBytes(dot));
+      key_tail = (dot + 1 < 4 ? low >> (8 * (dot + 1)) : high >> (8 * (dot + 1 - 4))) & LowBytes(3);
+    } else {
+      // The dot dropped from bytes 8 to 11.
+      if (size != kNameLength + 1) return false;
+      const size_t at = dot - 8;
+      key_tail = ((tail & LowBytes(at)) | ((tail >> 8) & ~LowBytes(at))) & LowBytes(3);
+    }
+  }
+  key_low = UpperCaseWord(key_low);
+  key_tail = UpperCaseWord(key_tail);
+  const uint64_t key_high = (key_low >> 24) | (key_tail << 40);
+  std::memcpy(key.data(), &key_low, 8);
+  std::memcpy(key.data() + kNameLength - 8, &key_high, 8);
+  return true;
+}
+
+bool ElevenByteKey(std::string_view name, std::array<char, kNameLength>& key) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (name.size() == kNameLength + 1 && name[0] != ' ') {
+      uint64_t low;
+      uint64_t high;
+      std::memcpy(&low, name.data(), 8);
+      std::memcpy(&high, name.data() + 4, 8);
+      if (((low | high) & kHighBits) == 0) return ElevenByteKeyOfField(name, key);
+    }
+  }
+  return ElevenByteKeyByBytes(name, key);
 }
 
 // Whether two 11-byte names are equal, in two word compares; the second word overlaps the first.

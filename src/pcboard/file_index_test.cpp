@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -262,6 +263,58 @@ TEST(LookupFileLocationTest, APathRecordWithoutNulIsAnInvalidArgument) {
     EXPECT_EQ(failure.error_number(), kInvalidArgument);
   }
   EXPECT_TRUE(LiteralLookup(file, "ALPHA.ZIP").path_without_nul);
+}
+
+// Name fields of every shape that a key can come from, and many that none can: bases of 1 to 12
+// bytes, a dot at every place or none, extensions of 0 to 4 bytes, small letters, blanks before,
+// inside and after, and fields of 11 to 13 bytes. An index holding the key of each, and names
+// that are keys cut short and padded, answers every field as the literal search does.
+TEST(LookupFileLocationTest, AnswersNameFieldsOfEveryShape) {
+  std::vector<std::string> fields;
+  const std::string letters = "AbcDefGhiJklM";
+  for (size_t base = 1; base <= 12; ++base) {
+    for (int extension = -1; extension <= 4; ++extension) {
+      std::string name = letters.substr(0, base);
+      if (extension >= 0) name += "." + std::string("zIp!").substr(0, size_t(extension));
+      for (size_t lead = 0; lead <= 1; ++lead) {
+        for (size_t width = 11; width <= 13; ++width) {
+          std::string field = std::string(lead, ' ') + name;
+          if (field.size() < width) field.append(width - field.size(), ' ');
+          fields.push_back(field);
+        }
+      }
+    }
+  }
+  fields.insert(fields.end(),
+                {"A B.ZIP     ", "AB.Z P      ", "A.B.C       ", "ABCDEFGHI.J.", "ABCDEFGH.  I",
+                 std::string("A\0C.ZIP     ", 12), ".ZIP        ", "ABCDEFGHIJ. ", "abcdefghijk ",
+                 "ABCDEFGHIJKL", "a~{|}.zip   ", "A`@[.zip    "});
+  std::vector<std::string> keys;
+  for (const std::string& field : fields) {
+    const std::string key = IndexKey(field);
+    if (key.size() == 11) keys.push_back(key);
+    // Stored names that no field's key can equal, for a look-up that takes too few bytes.
+    if (key.size() == 10) keys.push_back(key + " ");
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::vector<test_files::IndexNameRecord> records;
+  std::vector<std::string> paths;
+  for (size_t n = 0; n < keys.size(); ++n) {
+    records.push_back({keys[n], static_cast<int>(n), 0});
+    paths.push_back("C:\\P" + std::to_string(n) + "\\");
+  }
+  // Every key begins with "A": all of them in the range of A.
+  std::map<int, int> letter_table;
+  for (int k = 2; k <= 26; ++k) letter_table[k] = static_cast<int>(keys.size());
+  const int count = static_cast<int>(keys.size());
+  const std::string file = IndexFile(count, letter_table, records, paths);
+  const FileIndex index(ParseIndexHeader(file), file);
+  EXPECT_GE(count, 15);
+  for (const std::string& field : fields) {
+    SCOPED_TRACE("\"" + field + "\"");
+    EXPECT_EQ(std::string(index.LookupFileLocation(field)), LiteralLookup(file, field).location);
+  }
 }
 
 // The key a prefetch makes is kept for the look-up that follows it: whatever was prefetched
