@@ -6,6 +6,7 @@
 #include "host/stop_signals.h"
 #include "host/terminal.h"
 #include "run/console.h"
+#include "run/diagnostics.h"
 #include "run/driver.h"
 
 namespace {
@@ -31,8 +32,11 @@ int Convert(listora::StandardOutput& output) {
   listora::Console console(output, listora::StandardOutput::IsTerminal());
   listora::PosixHostFiles host;
   listora::DosFileSystem fs(host);
-  const int status = listora::RunListora(fs, console);
+  listora::Diagnostics diagnostics(fs);
+  const int status = listora::RunListora(fs, console, diagnostics);
   console.Finish();
+  // Below the last screen on a terminal, after the plain screen off one.
+  std::fputs(diagnostics.text().c_str(), stderr);
   return status;
 }
 

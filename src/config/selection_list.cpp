@@ -22,7 +22,11 @@ void ReadRanges(TextLineReader& in, RangeTable& table) {
   int row = 1;
   while (in.HasLine()) {
     const std::string item = in.ReadLine(FailurePoint::kReadSelectionItem);
-    if (row > RangeTable::kLastRow) throw Failure(kSubscriptOutOfRange, FailurePoint::kStoreRange);
+    if (row > RangeTable::kLastRow) {
+      throw Failure(
+          kSubscriptOutOfRange, FailurePoint::kStoreRange, {},
+          "line 12, ConfSelect, has more than " + std::to_string(RangeTable::kLastRow) + " items");
+    }
     ConferenceRange& range = table.rows[row];
     const size_t dash = item.find('-');
     if (dash == std::string::npos) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "config/recorded_status_for_test.h"
 #include "host/dos_file_system.h"
 #include "host/failure.h"
 #include "host/posix_host_files.h"
@@ -94,7 +95,7 @@ class ReadConfigurationTest : public testing::Test {
   // The error number of reading the configuration, 0 when it is read.
   int ErrorOfReading(Settings* settings = nullptr) {
     try {
-      const Settings read = ReadConfiguration(fs_);
+      const Settings read = ReadConfiguration(fs_, status_);
       if (settings != nullptr) *settings = read;
     } catch (const Failure& failure) {
       return failure.error_number();
@@ -106,6 +107,7 @@ class ReadConfigurationTest : public testing::Test {
   WorkingFolder inside_;
   PosixHostFiles host_;
   DosFileSystem fs_{host_};
+  test_status::RecordedStatus status_;
 };
 
 TEST_F(ReadConfigurationTest, ReadsTheFirst13LinesAndNoMore) {
@@ -174,7 +176,7 @@ TEST_F(ReadConfigurationTest, TooFewLinesIsError62) {
 
 TEST_F(ReadConfigurationTest, AMissingFileIsReportedAsTheMissingConfigurationFile) {
   try {
-    ReadConfiguration(fs_);
+    ReadConfiguration(fs_, status_);
     FAIL() << "read a missing configuration";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), 53);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "config/work_files.h"
-#include "run/screens.h"
 
 namespace listora {
 
@@ -20,8 +19,8 @@ ConferenceList::ConferenceList(FileSystem& fs, std::string_view cnames, bool mai
   }
 }
 
-void ConferenceList::ListConference(int64_t conference, Console& console) {
-  ShowConferenceNumber(console, static_cast<Number>(conference));
+void ConferenceList::ListConference(int64_t conference, RunStatus& status) {
+  status.ShowConferenceNumber(static_cast<Number>(conference));
   const std::string name = records_.FullConferenceName(conference);
   const std::string path = records_.DirListPath(conference);
   if (path.find(':') != std::string::npos) {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string_view>
 
+#include "config/run_status.h"
 #include "host/file_streams.h"
 #include "host/file_system.h"
 #include "pcboard/conference_records.h"
-#include "run/console.h"
 
 namespace listora {
 
@@ -24,7 +24,7 @@ class ConferenceList {
   Number NumOfConferences() const { return records_.NumOfConferences(); }
 
   // Shows the number on the progress screen and lists the conference when its path holds ":".
-  void ListConference(int64_t conference, Console& console);
+  void ListConference(int64_t conference, RunStatus& status);
 
   // Ends the conference list; the conference files close with the object.
   void Close() { list_.Close(); }

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "config/run_status.h"
 #include "host/file_system.h"
 #include "pcboard/directory_table.h"
-#include "run/console.h"
 #include "text/numbers.h"
 
 namespace listora {
@@ -17,8 +17,9 @@ void AddDirectoryListFile(ReadableFile& file, std::string_view conference_name,
 
 // The directory-list stage: reads the conference list in "dirlist.$$$", shows each
 // conference's screen, collects every distinct directory once, and rewrites "dirlist.$$$" as
-// the directory list. A conference whose file fails is passed over from the failure on.
-void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferences);
+// the directory list. A conference whose file fails is passed over from the failure on, with a
+// warning.
+void BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_conferences);
 
 }  // namespace listora
 

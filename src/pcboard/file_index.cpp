@@ -220,7 +220,11 @@ std::string_view FileIndex::PathText(uint16_t path_number) const {
   // paths are short, so a plain loop finds the NUL sooner than a library search.
   size_t end = 0;
   while (end < record.size() && record[end] != '\0') ++end;
-  if (end == kPathRecordSize) throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord);
+  if (end == kPathRecordSize) {
+    throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord, {},
+                  "path record " + std::to_string(path_number) + " has no NUL in its " +
+                      std::to_string(kPathRecordSize) + " bytes");
+  }
   return TrimBlanks(record.substr(0, end));
 }
 

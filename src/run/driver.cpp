@@ -13,6 +13,7 @@
 #include "pcboard/directory_list.h"
 #include "pcboard/file_index.h"
 #include "pcboard/pcboard_dat.h"
+#include "run/console_status.h"
 #include "run/conversion_stage.h"
 #include "run/error_trap.h"
 #include "run/run_state.h"
@@ -37,9 +38,48 @@ bool LoadDriveMap(FileSystem& fs, Console& console) {
   return true;
 }
 
-int RunStages(FileSystem& fs, Console& console, RunState& state) {
+// The file whose content a failure point reads, for a failure that found that content wrong
+// and so could not name the file itself; empty where the failure always names its file.
+std::string FileReadAt(FailurePoint point, const RunState& state) {
+  switch (point) {
+    case FailurePoint::kReadConfigurationLine:
+    case FailurePoint::kStoreRange:
+      return std::string(kConfigurationFile);
+    case FailurePoint::kReadSelectionItem:
+      return std::string(kSelectionFile);
+    case FailurePoint::kReadPcboardDatFirst:
+    case FailurePoint::kReadPcboardDatSecond:
+    case FailurePoint::kNameLineBlanks:
+    case FailurePoint::kTitleBlanks:
+      return PcboardDatPath(state.settings.PcbDir);
+    case FailurePoint::kReadRecordSize:
+    case FailurePoint::kConferenceNamesLength:
+    case FailurePoint::kDivideByRecordSize:
+    case FailurePoint::kReadMainBoardName:
+    case FailurePoint::kReadMainBoardPath:
+    case FailurePoint::kReadConferenceName:
+    case FailurePoint::kReadDirListPath:
+      return state.board.Cnames + ".@@@";
+    case FailurePoint::kReadNameContinuation:
+      return state.board.Cnames + ".add";
+    case FailurePoint::kReadIndexHeader:
+    case FailurePoint::kIndexLength:
+    case FailurePoint::kReadIndexForLookup:
+    case FailurePoint::kEndOfPathRecord:
+      return state.settings.IndexFile;
+    case FailurePoint::kReadConferenceLine:
+    case FailurePoint::kReadDirectoryListLine:
+      return std::string(kDirectoryListFile);
+    case FailurePoint::kReadContentsForIndex:
+      return std::string(kContentsFile);
+    default:
+      return {};
+  }
+}
+
+int RunStages(FileSystem& fs, Console& console, RunStatus& status, RunState& state) {
   ShowStartupScreen(console);
-  state.settings = ReadConfiguration(fs);
+  state.settings = ReadConfiguration(fs, status);
   const Settings& settings = state.settings;
   if (!LoadDriveMap(fs, console)) return kStopped;
 
@@ -64,17 +104,17 @@ int RunStages(FileSystem& fs, Console& console, RunState& state) {
     if (settings.SelectAll) SetAllRange(state.ranges, state.NumOfConferences);
     SelectionWalk walk(state.ranges, state.NumOfConferences);
     while (const std::optional<int64_t> conference = walk.Next()) {
-      conferences.ListConference(*conference, console);
+      conferences.ListConference(*conference, status);
     }
     conferences.Close();
   }
   log.Close();
 
-  BuildDirectoryList(fs, console, state.NumOfConferences);
+  BuildDirectoryList(fs, status, state.NumOfConferences);
   log.Reopen();
   log.CopyDirectoryList();
   log.ConversionHeading();
-  RunConversionStage(fs, console, state, log);
+  RunConversionStage(fs, status, state, log);
   log.Close();
 
   WriteIndexPageFile(fs, settings, state.board.BBSName);
@@ -88,12 +128,14 @@ int RunStages(FileSystem& fs, Console& console, RunState& state) {
 
 }  // namespace
 
-int RunListora(FileSystem& fs, Console& console) {
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics) {
   RunState state;
+  ConsoleStatus status(console, diagnostics);
   try {
-    return RunStages(fs, console, state);
+    return RunStages(fs, console, status, state);
   } catch (const Failure& failure) {
     ReportFailure(failure, console);
+    diagnostics.Stopped(failure, FileReadAt(failure.point(), state));
     return kStopped;
   }
 }
