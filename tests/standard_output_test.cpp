@@ -63,8 +63,8 @@ TEST(LostOutputTest, AStoppedRunStaysAtStatusOne) {
   const RunResult run = RunListora(folder.path(), {}, Output::kFullDevice);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err,
-            "listora: error 53 (file not found) at listora.cfg (./listora.cfg) in line 100: "
-            "./listora.cfg does not exist, in any letter case\n" +
+            "listora: error 53 (file not found) at listora.cfg (./listora.cfg): "
+            "./listora.cfg does not exist, in any letter case [line number 100]\n" +
                 WriteErrorLine(ENOSPC));
 }
 

@@ -42,11 +42,12 @@ void Diagnostics::AppendFailure(const Failure& failure, std::string_view file) {
     text_ += " at ";
     AppendPaths(dos_path);
   }
-  text_ += " in line " + std::to_string(static_cast<int>(failure.point()));
   if (!failure.reason().empty()) {
     text_ += ": ";
     text_ += failure.reason();
   }
+  // As the screen's "Error in Line Number" names it.
+  text_ += " [line number " + std::to_string(static_cast<int>(failure.point())) + ']';
 }
 
 void Diagnostics::AppendPaths(std::string_view dos_path) {

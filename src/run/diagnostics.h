@@ -27,7 +27,7 @@ class Diagnostics {
   const std::string& text() const { return text_; }
 
  private:
-  // "error 53 (file not found) at C:\X (host/X): reason".
+  // "error 53 (file not found) at C:\X (host/X): reason [line number 100]".
   void AppendFailure(const Failure& failure, std::string_view file);
   // "C:\X (host/X)", or the DOS path alone when it cannot be mapped.
   void AppendPaths(std::string_view dos_path);
