@@ -156,6 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "Error :  76",
                  "listora: error 76 (folder not found) at Q:\\WEB\\DERIR1.HTM: drive Q: is not "
                  "in listora.drv [line number 905]\n"},
+        StopCase{"DriveMapLineNotUnderstood", After([](Board&, const TempFolder& folder) {
+                   folder.Put("listora.drv", "# the board\nC: drive_c\nW\n");
+                 }),
+                 "LISTORA Drive map error in listora.drv line 3",
+                 "listora: warning: listora.drv (./listora.drv): line 3 is not understood, so "
+                 "the run stops: write each line as a drive letter and a colon, then the host "
+                 "folder (C: /srv/pcb), or begin it with # as a comment\n"},
         StopCase{"BoardNameTooLongForTheIndexTitle",
                  [](Board& board, const TempFolder& folder) {
                    board.bbs_name = std::string(61, 'B');

@@ -301,10 +301,8 @@ class TerminalScreenTest(unittest.TestCase):
                 self.assertEqual(text, expected.plain_text())
                 # A finished run of the sample board has nothing to tell besides its screen;
                 # a stopped one says on standard error what stopped it.
-                self.assertEqual(result.stderr.startswith(b"listora: error "), exit_status == 1
-                                 and case != "bad drive map line")
-                self.assertEqual(result.stderr == b"", exit_status == 0
-                                 or case == "bad drive map line")
+                self.assertEqual(result.stderr.startswith(b"listora: "), exit_status == 1)
+                self.assertEqual(result.stderr == b"", exit_status == 0)
 
 
 if __name__ == "__main__":

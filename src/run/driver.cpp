@@ -24,7 +24,7 @@ namespace {
 
 // Reads the optional "listora.drv" into the file system; false, with the message on the
 // screen, when one of its lines is not understood.
-bool LoadDriveMap(FileSystem& fs, Console& console) {
+bool LoadDriveMap(FileSystem& fs, Console& console, RunStatus& status) {
   const std::optional<DriveMapParse> parse = ReadDriveMapFile(fs);
   if (!parse) return true;
   if (!parse->map) {
@@ -32,6 +32,10 @@ bool LoadDriveMap(FileSystem& fs, Console& console) {
     console.WriteLine("LISTORA Drive map error in listora.drv line " +
                       std::to_string(parse->bad_line));
     console.Show();
+    status.Warn(kDriveMapFile, "line " + std::to_string(parse->bad_line) +
+                                   " is not understood, so the run stops: write each line as a "
+                                   "drive letter and a colon, then the host folder (C: /srv/pcb), "
+                                   "or begin it with # as a comment");
     return false;
   }
   fs.SetDriveMap(parse->map);
@@ -81,7 +85,7 @@ int RunStages(FileSystem& fs, Console& console, RunStatus& status, RunState& sta
   ShowStartupScreen(console);
   state.settings = ReadConfiguration(fs, status);
   const Settings& settings = state.settings;
-  if (!LoadDriveMap(fs, console)) return kStopped;
+  if (!LoadDriveMap(fs, console, status)) return kStopped;
 
   DebugLog log(fs, settings.DebugSwitch);
   log.Create();
