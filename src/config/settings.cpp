@@ -31,12 +31,14 @@ Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines)
   return settings;
 }
 
-Settings ReadConfiguration(FileSystem& fs) {
+std::array<std::string, kSettingsLines> ReadConfigurationLines(FileSystem& fs) {
   TextFileReader file(fs, kConfigurationFile, FailurePoint::kOpenConfiguration,
                       FailurePoint::kReadConfigurationLine);
   std::array<std::string, kSettingsLines> lines;
   for (std::string& line : lines) line = file.ReadLine();
-  return SettingsFromLines(lines);
+  return lines;
 }
+
+Settings ReadConfiguration(FileSystem& fs) { return SettingsFromLines(ReadConfigurationLines(fs)); }
 
 }  // namespace listora

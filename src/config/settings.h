@@ -39,6 +39,9 @@ inline constexpr int kSettingsLines = 13;
 // The settings of the 13 lines; any LinkMode other than FTP, NO and URL means no links.
 Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines);
 
+// The first 13 lines of "listora.cfg" in the current folder, each exactly as read.
+std::array<std::string, kSettingsLines> ReadConfigurationLines(FileSystem& fs);
+
 // Reads "listora.cfg" from the current folder.
 Settings ReadConfiguration(FileSystem& fs);
 

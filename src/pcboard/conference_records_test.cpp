@@ -257,7 +257,20 @@ TEST(ConferenceListTest, WritesTheMainBoardAndConferencesWithADrivePath) {
   }
   const std::string one =
       " 1" + std::string(7, ' ') + "C:\\ONE.LST" + std::string(30, ' ') + "ONE-X\r\n";
-  EXPECT_EQ(fs.Bytes("dirlist.$$$"), " 0" + std::string(47, ' ') + "MAIN\r\n" + one + one);
+  const std::string lines = " 0" + std::string(47, ' ') + "MAIN\r\n" + one + one;
+  EXPECT_EQ(fs.Bytes("dirlist.$$$"), lines);
+
+  // The same lines handed over in memory, with no work file.
+  fs.Add("dirlist.$$$", "");
+  MemorySink in_memory;
+  {
+    TextLineWriter writer(in_memory);
+    ConferenceList list(fs, "C:\\PCB\\CNAMES", true, writer);
+    for (int conference : {1, 2, 3, 1}) list.ListConference(conference, console);
+    list.Close();
+  }
+  EXPECT_EQ(in_memory.bytes(), lines);
+  EXPECT_EQ(fs.Bytes("dirlist.$$$"), "");
 }
 
 // The list is created before the record size is read, so a bad size leaves it empty.

@@ -33,6 +33,17 @@ void AddDirectoryListFile(ReadableFile& file, std::string_view conference_name,
   }
 }
 
+std::string_view DirListPathOfLine(std::string_view conference_line) {
+  return TrimTrailingBlanks(Columns(conference_line, 10, 48));
+}
+
+void AddConferenceDirectories(FileSystem& fs, std::string_view conference_line,
+                              DirectoryTable& table) {
+  const auto file =
+      fs.OpenForReading(DirListPathOfLine(conference_line), FailurePoint::kOpenDirListFile);
+  AddDirectoryListFile(*file, ColumnsFrom(conference_line, 50), table);
+}
+
 void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferences) {
   DirectoryTable table;
   {
@@ -56,9 +67,7 @@ void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferen
       ShowConferenceScreen(console, line, num_of_conferences);
       shown = true;
       try {
-        const auto file = fs.OpenForReading(TrimTrailingBlanks(Columns(line, 10, 48)),
-                                            FailurePoint::kOpenDirListFile);
-        AddDirectoryListFile(*file, ColumnsFrom(line, 50), table);
+        AddConferenceDirectories(fs, line, table);
       } catch (const Failure&) {
         // The conference policy: the rest of this conference is passed over, silently.
       }
