@@ -136,9 +136,9 @@ RunResult RunWithArgumentsTouchingNothing(const std::vector<std::string>& argume
   board.config.debug_switch = "DEBUG ON";
   board.Write(folder);
   folder.Put("dirlist.$$$", "OLD\r\n");
-  const auto before = Snapshot(folder);
+  const auto before = folder.EveryEntry();
   const RunResult run = RunListora(folder.path(), arguments);
-  EXPECT_EQ(Snapshot(folder), before);
+  EXPECT_EQ(folder.EveryEntry(), before);
   return run;
 }
 
