@@ -212,6 +212,12 @@ TEST(CheckTest, ExitsAsTheRunWouldOnEveryKindOfMissingPiece) {
       {"short PCBOARD.DAT", [](GoodBoard& b) { b.board.pcboard_dat_lines = 93; }, same_folder, 1,
        "PCBOARD.DAT \"C:\\PCB\\pcboard.dat\" -> drive_c/pcb/pcboard.dat: error 62 (file too "
        "short): fewer than 94 lines, a run stops here"},
+      {"board name too long for the index page",
+       [](GoodBoard& b) { b.board.bbs_name = std::string(61, 'N'); }, same_folder, 1,
+       "PCBOARD.DAT \"C:\\PCB\\pcboard.dat\" -> drive_c/pcb/pcboard.dat: readable, board name \"" +
+           std::string(61, 'N') +
+           "\": error 5 (invalid argument), too long for the index page's title: a run stops "
+           "there"},
       {"no CNAMES.@@@", same_board, no_file(HostPathOf("C:\\PCB\\CNAMES.@@@")), 1,
        "CNAMES.@@@ \"C:\\PCB\\CNAMES.@@@\" -> drive_c/pcb/CNAMES.@@@: error 53 (file not "
        "found), a run stops here"},

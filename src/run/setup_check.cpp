@@ -10,6 +10,7 @@
 #include "config/work_files.h"
 #include "host/failure.h"
 #include "host/file_streams.h"
+#include "html/index_page.h"
 #include "html/page_writer.h"
 #include "pcboard/conference_list.h"
 #include "pcboard/directory_list.h"
@@ -201,10 +202,27 @@ class SetUpCheck {
     const std::string path = PcboardDatPath(settings_.PcbDir);
     const auto failure = Attempt([&] { board = ReadPcboardDat(fs_, settings_.PcbDir); });
     const bool short_file = failure && failure->error_number() == kInputPastEnd;
+    const std::string readable = "readable, board name \"" + BoardText(board.BBSName) + "\"";
+    const auto title_failure = failure ? std::nullopt : IndexTitleFailure(board.BBSName);
+    if (title_failure) report_.MarkStop();
     report_.File("PCBOARD.DAT", path, fs_.HostPathOf(path),
-                 Needed(failure, "readable, board name \"" + BoardText(board.BBSName) + "\"",
-                        short_file ? ": fewer than 94 lines" : ""));
+                 title_failure
+                     ? readable + ": " + FailureText(*title_failure) +
+                           ", too long for the index page's title: a run stops there"
+                     : Needed(failure, readable, short_file ? ": fewer than 94 lines" : ""));
     return !failure;
+  }
+
+  // The index page centres the board name in its title, and is written by every run that gets
+  // so far: a name too long for it stops the run there. Written into memory, with no pages.
+  std::optional<Failure> IndexTitleFailure(std::string_view bbs_name) {
+    return Attempt([&] {
+      MemorySource no_pages("");
+      TextLineReader contents(no_pages);
+      MemorySink page;
+      TextLineWriter lines(page);
+      WriteIndexPage(contents, lines, bbs_name, settings_.WebBase);
+    });
   }
 
   // The conference stage, its list of conferences written to `list` in place of "dirlist.$$$".
