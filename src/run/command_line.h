@@ -45,6 +45,7 @@ inline constexpr std::string_view kHelpText =
     "                 could go ahead, 1 when it would stop\n"
     "  -h, --help     print this help\n"
     "      --version  print the version\n"
+    "-q and -n go together, also as -qn; -h, --help and --version stand alone.\n"
     "\n"
     "See listora(1) for the configuration, the drive map and the files.\n";
 
