@@ -82,4 +82,16 @@ void ReadSelectionFile(FileSystem& fs, RangeTable& table) {
   ReadRanges(file.lines(), table);
 }
 
+void ReadSelectionInMemory(std::string_view conf_select, RangeTable& table) {
+  MemorySink items;
+  {
+    TextLineWriter lines(items);
+    WriteSelectionItems(conf_select, lines);
+    lines.Flush();
+  }
+  MemorySource source(items.bytes());
+  TextLineReader lines(source);
+  ReadRanges(lines, table);
+}
+
 }  // namespace listora

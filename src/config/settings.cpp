@@ -32,7 +32,7 @@ Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines)
   return settings;
 }
 
-Settings ReadConfiguration(FileSystem& fs, RunStatus& status) {
+std::array<std::string, kSettingsLines> ReadConfigurationLines(FileSystem& fs, RunStatus& status) {
   TextFileReader file(fs, kConfigurationFile, FailurePoint::kOpenConfiguration,
                       FailurePoint::kReadConfigurationLine);
   std::array<std::string, kSettingsLines> lines;
@@ -45,6 +45,11 @@ Settings ReadConfiguration(FileSystem& fs, RunStatus& status) {
       told_line_ends = true;
     }
   }
+  return lines;
+}
+
+Settings ReadConfiguration(FileSystem& fs, RunStatus& status) {
+  const std::array<std::string, kSettingsLines> lines = ReadConfigurationLines(fs, status);
   const Settings settings = SettingsFromLines(lines);
   WarnOfSettingMistakes(lines, settings, status);
   return settings;

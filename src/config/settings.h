@@ -40,6 +40,10 @@ inline constexpr int kSettingsLines = 13;
 // The settings of the 13 lines; any LinkMode other than FTP, NO and URL means no links.
 Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines);
 
+// The first 13 lines of "listora.cfg" in the current folder, each exactly as read; `status` is
+// told of a file saved with Unix line ends.
+std::array<std::string, kSettingsLines> ReadConfigurationLines(FileSystem& fs, RunStatus& status);
+
 // Reads "listora.cfg" from the current folder, telling `status` of the set-up mistakes it
 // takes as written.
 Settings ReadConfiguration(FileSystem& fs, RunStatus& status);

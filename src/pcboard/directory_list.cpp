@@ -32,6 +32,17 @@ void AddDirectoryListFile(ReadableFile& file, std::string_view conference_name,
   }
 }
 
+std::string_view DirListPathOfLine(std::string_view conference_line) {
+  return TrimTrailingBlanks(Columns(conference_line, 10, 48));
+}
+
+void AddConferenceDirectories(FileSystem& fs, std::string_view conference_line,
+                              DirectoryTable& table) {
+  const auto file =
+      fs.OpenForReading(DirListPathOfLine(conference_line), FailurePoint::kOpenDirListFile);
+  AddDirectoryListFile(*file, ColumnsFrom(conference_line, 50), table);
+}
+
 void BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_conferences) {
   DirectoryTable table;
   {
@@ -55,13 +66,11 @@ void BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_confere
       }
       status.ShowConferenceScreen(line, num_of_conferences);
       shown = true;
-      const std::string_view path = TrimTrailingBlanks(Columns(line, 10, 48));
       try {
-        const auto file = fs.OpenForReading(path, FailurePoint::kOpenDirListFile);
-        AddDirectoryListFile(*file, ColumnsFrom(line, 50), table);
+        AddConferenceDirectories(fs, line, table);
       } catch (const Failure& failure) {
         // The conference policy: the rest of this conference is passed over.
-        status.PassedOver(failure, path,
+        status.PassedOver(failure, DirListPathOfLine(line),
                           "the rest of conference " + std::string(TrimBlanks(Columns(line, 1, 9))) +
                               " (" + std::string(ColumnsFrom(line, 50)) + ")");
       }
