@@ -36,8 +36,10 @@ int Check(listora::StandardOutput& output, bool quiet) {
   listora::PosixHostFiles host;
   listora::DosFileSystem fs(host);
   listora::MemorySink report;
-  const int status = listora::CheckSetUp(fs, report);
+  listora::Diagnostics diagnostics(fs);
+  const int status = listora::CheckSetUp(fs, report, diagnostics);
   if (PrintsTheEnd(quiet, status)) output.WriteBytes(report.bytes());
+  std::fputs(diagnostics.text().c_str(), stderr);
   return status;
 }
 

@@ -170,6 +170,23 @@ TEST(CheckTest, ReportsEverySettingAndFileAndTouchesNothing) {
 
 // Each piece of a set-up that is missing or wrong: the check names it, touches nothing, and
 // its exit status and page count are those of the run that follows it in the same folder.
+// The set-up hints of a run come from the check too, on standard error, with its report
+// unchanged on standard output.
+TEST(CheckTest, GivesTheHintsOfARun) {
+  GoodBoard hinted;
+  hinted.board.config.main_board = "YES ";
+  TempFolder folder;
+  hinted.Write(folder);
+  const auto before = folder.EveryEntry();
+  const RunResult check = RunListora(folder.path(), {"--check"});
+  EXPECT_EQ(folder.EveryEntry(), before);
+  EXPECT_EQ(check.err,
+            "listora: warning: listora.cfg (./listora.cfg): line 11, MainBoard, reads \"YES \" "
+            "and so is off, not YES: remove the blanks around YES\n");
+  EXPECT_EQ(check.exit_status, 0);
+  EXPECT_NE(check.out.find("line 11 MainBoard \"YES \": "), std::string::npos) << check.out;
+}
+
 TEST(CheckTest, ExitsAsTheRunWouldOnEveryKindOfMissingPiece) {
   struct Case {
     const char* name;

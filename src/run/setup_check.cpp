@@ -7,6 +7,7 @@
 #include "config/path_list.h"
 #include "config/selection_list.h"
 #include "config/settings.h"
+#include "config/setup_hints.h"
 #include "config/work_files.h"
 #include "host/failure.h"
 #include "host/file_streams.h"
@@ -18,8 +19,6 @@
 #include "pcboard/file_index.h"
 #include "pcboard/pcboard_dat.h"
 #include "run/check_report.h"
-#include "run/console.h"
-#include "run/console_status.h"
 #include "run/diagnostics.h"
 #include "run/driver.h"
 #include "text/text_rules.h"
@@ -50,9 +49,30 @@ int64_t CountLines(FileSystem& fs, std::string_view path, FailurePoint open_poin
   return lines;
 }
 
+// What the stages tell while the check reads through them: the check draws no screen, and its
+// report already says what a policy would pass over; the set-up hints go to standard error as
+// in a run.
+class HintsOnlyStatus : public RunStatus {
+ public:
+  explicit HintsOnlyStatus(Diagnostics& diagnostics) : diagnostics_(diagnostics) {}
+
+  void ShowConferenceNumber(Number) override {}
+  void ShowConferenceScreen(std::string_view, Number) override {}
+  void ShowPageScreen(std::string_view) override {}
+  void ShowPageFileName(std::string_view) override {}
+  void PassedOver(const Failure&, std::string_view, std::string_view) override {}
+  void Warn(std::string_view file, std::string_view warning) override {
+    diagnostics_.Warn(file, warning);
+  }
+
+ private:
+  Diagnostics& diagnostics_;
+};
+
 class SetUpCheck {
  public:
-  SetUpCheck(DosFileSystem& fs, CheckReport& report) : fs_(fs), report_(report) {}
+  SetUpCheck(DosFileSystem& fs, CheckReport& report, Diagnostics& diagnostics)
+      : fs_(fs), report_(report), status_(diagnostics) {}
 
   void Run() {
     if (!CheckConfiguration() || !CheckDriveMap()) return;
@@ -76,13 +96,14 @@ class SetUpCheck {
   }
 
   bool CheckConfiguration() {
-    const auto failure = Attempt([&] { lines_ = ReadConfigurationLines(fs_, unseen_status_); });
+    const auto failure = Attempt([&] { lines_ = ReadConfigurationLines(fs_, status_); });
     const bool short_file = failure && failure->error_number() == kInputPastEnd;
     report_.File(
         kConfigurationFile, std::nullopt, fs_.HostPathOf(kConfigurationFile),
         Needed(failure, "readable", short_file ? ": fewer than 13 lines ended by CR LF" : ""));
     if (failure) return false;
     settings_ = SettingsFromLines(lines_);
+    WarnOfSettingMistakes(lines_, settings_, status_);
     return true;
   }
 
@@ -249,7 +270,7 @@ class SetUpCheck {
       if (settings_.SelectAll) SetAllRange(ranges_, num_of_conferences);
       SelectionWalk walk(ranges_, num_of_conferences);
       while (const std::optional<int64_t> conference = walk.Next()) {
-        conferences.ListConference(*conference, unseen_status_);
+        conferences.ListConference(*conference, status_);
         ++selected;
       }
       conferences.Close();
@@ -329,19 +350,14 @@ class SetUpCheck {
   RangeTable ranges_;
   std::optional<Failure> skip_list_failure_;
   std::optional<Failure> members_failure_;
-  // The conference stage shows each conference number and the configuration's reading tells
-  // of Unix line ends; the check shows none of it, its report saying what it found.
-  MemorySink unseen_screen_;
-  Console unseen_console_{unseen_screen_, false};
-  Diagnostics unseen_diagnostics_{fs_};
-  ConsoleStatus unseen_status_{unseen_console_, unseen_diagnostics_};
+  HintsOnlyStatus status_;
 };
 
 }  // namespace
 
-int CheckSetUp(DosFileSystem& fs, ByteSink& out) {
+int CheckSetUp(DosFileSystem& fs, ByteSink& out, Diagnostics& diagnostics) {
   CheckReport report(out);
-  SetUpCheck(fs, report).Run();
+  SetUpCheck(fs, report, diagnostics).Run();
   report.Line(report.RunCanGoAhead() ? "a run can go ahead" : "a run would stop");
   return report.RunCanGoAhead() ? kFinished : kStopped;
 }

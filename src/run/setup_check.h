@@ -2,6 +2,7 @@
 #define LISTORA_RUN_SETUP_CHECK_H_
 
 #include "host/dos_file_system.h"
+#include "run/diagnostics.h"
 #include "text/byte_stream.h"
 
 namespace listora {
@@ -12,8 +13,9 @@ namespace listora {
 // then how many pages a run would write. It
 // writes, removes and creates nothing: the data a run passes through its work files is handed
 // over in memory, and the debug log is never opened. kFinished when a run could go ahead,
-// kStopped when it would stop with an error report.
-int CheckSetUp(DosFileSystem& fs, ByteSink& out);
+// kStopped when it would stop with an error report. The set-up hints a run would give go to
+// `diagnostics`.
+int CheckSetUp(DosFileSystem& fs, ByteSink& out, Diagnostics& diagnostics);
 
 }  // namespace listora
 
