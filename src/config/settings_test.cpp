@@ -10,7 +10,6 @@
 #include "host/failure.h"
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
-#include "run/error_trap.h"
 
 namespace listora {
 namespace {
@@ -180,7 +179,8 @@ TEST_F(ReadConfigurationTest, AMissingFileIsReportedAsTheMissingConfigurationFil
     FAIL() << "read a missing configuration";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), 53);
-    EXPECT_EQ(MissingFileMessage(failure.point()), "LISTORA Config file not found");
+    // The point whose report is "LISTORA Config file not found".
+    EXPECT_EQ(failure.point(), FailurePoint::kOpenConfiguration);
   }
   EXPECT_FALSE(folder_.Exists("listora.cfg"));
 }
