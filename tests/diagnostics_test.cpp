@@ -172,7 +172,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "Error :  5",
                  "listora: error 5 (invalid argument) at C:\\PCB\\pcboard.dat (" + kPcb +
                      "/pcboard.dat): line 94, the board name, has 61 characters, too many to "
-                     "centre in the index page's title (at most 60) [line number 1104]\n"}),
+                     "centre in the index page's title (at most 60) [line number 1104]\n"},
+        StopCase{"BoardNameTooLongForAPage",
+                 [](Board& board, const TempFolder& folder) {
+                   board.bbs_name = std::string(78, 'B');
+                   board.Write(folder);
+                 },
+                 "Error :  5",
+                 "listora: error 5 (invalid argument) at C:\\PCB\\pcboard.dat (" + kPcb +
+                     "/pcboard.dat): line 94, the board name, has 78 characters, too many to "
+                     "centre in a page's name line (at most 77) [line number 907]\n"}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 struct PassOverCase {
