@@ -16,6 +16,7 @@
 #include "host/memory_file_system_for_test.h"
 #include "pcboard/conference_list.h"
 #include "run/console.h"
+#include "run/console_status.h"
 #include "text/byte_stream.h"
 
 namespace {
@@ -104,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.Add("C:\\PCB\\CNAMES.ADD", std::string(additions));
   listora::MemorySink screen;
   listora::Console console(screen, false);
+  listora::Diagnostics diagnostics(fs);
+  listora::ConsoleStatus status(console, diagnostics);
   int error = 0;
   try {
     listora::ConferenceList list(fs, "C:\\PCB\\cnames", main_board);
@@ -113,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "NumOfConferences is whole exactly when CNAMES.@@@ holds whole records");
     const auto last = static_cast<int64_t>(std::floor(conferences));
     for (int64_t n = 1; n <= std::min(last, kMostConferences); ++n) {
-      list.ListConference(n, console);
+      list.ListConference(n, status);
     }
     list.Close();
   } catch (const listora::Failure& failure) {

@@ -21,6 +21,7 @@
 #include "host/memory_file_system_for_test.h"
 #include "pcboard/directory_list.h"
 #include "run/console.h"
+#include "run/console_status.h"
 #include "text/byte_stream.h"
 #include "text_line_model.h"
 
@@ -109,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [name, bytes] : files) fs.Add(name, bytes);
   listora::MemorySink screen;
   listora::Console console(screen, false);
-  listora::BuildDirectoryList(fs, console, 5);
+  listora::Diagnostics diagnostics(fs);
+  listora::ConsoleStatus status(console, diagnostics);
+  listora::BuildDirectoryList(fs, status, 5);
   Require(fs.Bytes("dirlist.$$$") == ExpectedList(files, conference_list),
           "the directory list holds each distinct directory once, in order of first appearance");
   return 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/recorded_status_for_test.h"
 #include "config/settings.h"
 #include "fuzz_input.h"
 #include "host/failure.h"
@@ -42,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   listora::test_files::MemoryFileSystem fs;
   fs.Add("listora.cfg", std::string(bytes));
+  listora::test_status::RecordedStatus status;
   const std::vector<std::string> lines = listora::fuzz::TextLinesOf(bytes);
   try {
-    const listora::Settings settings = listora::ReadConfiguration(fs);
+    const listora::Settings settings = listora::ReadConfiguration(fs, status);
     Require(lines.size() >= 13, "a configuration of fewer than 13 lines is never read whole");
     Require(settings.IndexFile == lines[0] && settings.HtmlDir == lines[2] &&
                 settings.PcbDir == lines[3] && settings.SkipFile == lines[4] &&

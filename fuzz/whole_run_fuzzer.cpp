@@ -18,6 +18,7 @@
 #include "host/memory_host_files.h"
 #include "host_tree.h"
 #include "run/console.h"
+#include "run/diagnostics.h"
 #include "run/driver.h"
 #include "text/byte_stream.h"
 #include "text/text_rules.h"
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     listora::DosFileSystem fs(host);
     listora::Console console(screen, terminal);
-    status = listora::RunListora(fs, console);
+    listora::Diagnostics diagnostics(fs);
+    status = listora::RunListora(fs, console, diagnostics);
     console.Finish();
   }
   Require(status == listora::kFinished || status == listora::kStopped,

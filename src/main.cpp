@@ -1,39 +1,66 @@
 #include <cstdio>
-#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "host/dos_file_system.h"
 #include "host/posix_host_files.h"
 #include "host/stop_signals.h"
 #include "host/terminal.h"
+#include "run/command_line.h"
 #include "run/console.h"
+#include "run/diagnostics.h"
 #include "run/driver.h"
+#include "run/setup_check.h"
 
 namespace {
 
-int AnswerArguments(int argc, char** argv, listora::StandardOutput& output) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    output.WriteBytes(
-        "Usage: listora [--help | --version]\n"
-        "Converts the PCBoard file directories named by listora.cfg in the current folder\n"
-        "into HTML pages. Run it with no arguments; see listora(1) for the configuration,\n"
-        "the drive map listora.drv and the files it reads and writes.\n");
-    return listora::kFinished;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    output.WriteBytes("listora " LISTORA_VERSION "\n");
-    return listora::kFinished;
-  }
-  std::fprintf(stderr, "usage: listora [--help | --version]\n");
-  return listora::kUsage;
+bool PrintsTheEnd(bool quiet, int status) {
+  return listora::PrintsTheEnd(quiet, listora::StandardOutput::IsTerminal(),
+                               status == listora::kFinished);
 }
 
-int Convert(listora::StandardOutput& output) {
+int Convert(listora::StandardOutput& output, bool quiet) {
   listora::Console console(output, listora::StandardOutput::IsTerminal());
   listora::PosixHostFiles host;
   listora::DosFileSystem fs(host);
-  const int status = listora::RunListora(fs, console);
-  console.Finish();
+  listora::Diagnostics diagnostics(fs);
+  const int status = listora::RunListora(fs, console, diagnostics);
+  if (PrintsTheEnd(quiet, status)) console.Finish();
+  // Below the last screen on a terminal, after the plain screen off one; never held back by
+  // --quiet, as each line asks for a fix.
+  std::fputs(diagnostics.text().c_str(), stderr);
   return status;
+}
+
+int Check(listora::StandardOutput& output, bool quiet) {
+  listora::PosixHostFiles host;
+  listora::DosFileSystem fs(host);
+  listora::MemorySink report;
+  listora::Diagnostics diagnostics(fs);
+  const int status = listora::CheckSetUp(fs, report, diagnostics);
+  if (PrintsTheEnd(quiet, status)) output.WriteBytes(report.bytes());
+  std::fputs(diagnostics.text().c_str(), stderr);
+  return status;
+}
+
+int Answer(const listora::CommandLine& line, listora::StandardOutput& output) {
+  using Action = listora::CommandLine::Action;
+  switch (line.action) {
+    case Action::kConvert:
+      return Convert(output, line.quiet);
+    case Action::kCheck:
+      return Check(output, line.quiet);
+    case Action::kHelp:
+      output.WriteBytes(listora::kHelpText);
+      return listora::kFinished;
+    case Action::kVersion:
+      output.WriteBytes("listora " LISTORA_VERSION "\n");
+      return listora::kFinished;
+    case Action::kUsageError:
+      break;
+  }
+  std::fwrite(listora::kUsageLine.data(), 1, listora::kUsageLine.size(), stderr);
+  return listora::kUsage;
 }
 
 }  // namespace
@@ -41,8 +68,9 @@ int Convert(listora::StandardOutput& output) {
 int main(int argc, char** argv) {
   listora::HoldClosedStandardDescriptors();
   listora::HandleStopSignals(listora::StandardOutput::IsTerminal());
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   listora::StandardOutput output;
-  int status = argc > 1 ? AnswerArguments(argc, argv, output) : Convert(output);
+  int status = Answer(listora::ParseCommandLine(arguments), output);
   // As the core utilities do: output that was lost is no success.
   if (output.ReportFailedWrite() && status == listora::kFinished) status = listora::kStopped;
   return status;

@@ -60,6 +60,23 @@ std::vector<std::string> TempFolder::Files() const {
   return files;
 }
 
+std::map<std::string, std::string> TempFolder::EveryEntry() const {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+    const std::string relative = fs::relative(entry.path(), path_).string();
+    if (entry.is_symlink()) {
+      entries[relative] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      entries[relative] = "<folder>";
+    } else if (entry.is_regular_file()) {
+      entries[relative] = *Get(relative);
+    } else {
+      entries[relative] = "<other>";
+    }
+  }
+  return entries;
+}
+
 namespace {
 
 std::string Slurp(const std::string& file) {

@@ -4,6 +4,7 @@
 // Helpers for tests that run the real listora binary in a temporary folder on a board that
 // the test writes byte by byte.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class TempFolder {
   bool Exists(std::string_view relative) const;
   // Every regular file below the folder, as sorted relative paths.
   std::vector<std::string> Files() const;
+  // Every entry below the folder by its relative path: a regular file with its bytes, a
+  // folder as "<folder>", a symbolic link as "-> " and its target, anything else as "<other>".
+  // Equal before and after a run when the run created, removed and changed nothing.
+  std::map<std::string, std::string> EveryEntry() const;
 
  private:
   std::string path_;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -129,41 +128,62 @@ TEST(ConfigFileTest, DebugSwitchIsTheWholeLineInAnyLetterCase) {
   }
 }
 
-// Runs the program with one argument in a folder holding a whole board (debug log on) and a
+// Runs the program with `arguments` in a folder holding a whole board (debug log on) and a
 // work file of an earlier run, and checks that the folder is left exactly as it was.
-RunResult RunWithArgumentTouchingNothing(const std::string& argument) {
+RunResult RunWithArgumentsTouchingNothing(const std::vector<std::string>& arguments) {
   TempFolder folder;
   Board board;
   board.config.debug_switch = "DEBUG ON";
   board.Write(folder);
   folder.Put("dirlist.$$$", "OLD\r\n");
-  const auto before = Snapshot(folder);
-  const RunResult run = RunListora(folder.path(), {argument});
-  EXPECT_EQ(Snapshot(folder), before);
+  const auto before = folder.EveryEntry();
+  const RunResult run = RunListora(folder.path(), arguments);
+  EXPECT_EQ(folder.EveryEntry(), before);
   return run;
 }
 
+std::string Joined(const std::vector<std::string>& arguments) {
+  std::string joined;
+  for (const std::string& argument : arguments) joined += "[" + argument + "]";
+  return joined;
+}
+
 TEST(CommandLineTest, HelpAndVersionPrintAndTouchNothing) {
-  for (const std::string argument : {"--help", "--version"}) {
-    SCOPED_TRACE(argument);
-    const RunResult run = RunWithArgumentTouchingNothing(argument);
+  const std::string help = RunWithArgumentsTouchingNothing({"--help"}).out;
+  EXPECT_NE(help.find("listora.cfg in the current folder"), std::string::npos) << help;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"--version"}}) {
+    SCOPED_TRACE(Joined(arguments));
+    const RunResult run = RunWithArgumentsTouchingNothing(arguments);
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_FALSE(run.out.empty());
-    if (argument == "--version") {
-      EXPECT_NE(run.out.find("2.0"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+    if (arguments[0] == "--version") {
+      EXPECT_EQ(run.out, "listora 2.0\n");
+    } else {
+      EXPECT_EQ(run.out, help);
     }
   }
 }
 
+// Unknown options, arguments that are no options, and help or version with anything else.
 TEST(CommandLineTest, AnyOtherArgumentPrintsUsageAndExits2) {
-  for (const std::string argument : {"-h", "--HELP", "--verbose", "listora.cfg", ""}) {
-    SCOPED_TRACE("[" + argument + "]");
-    const RunResult run = RunWithArgumentTouchingNothing(argument);
+  for (const std::vector<std::string>& arguments : {
+           std::vector<std::string>{"--HELP"},
+           {"--verbose"},
+           {"listora.cfg"},
+           {""},
+           {"-x"},
+           {"-qx"},
+           {"--quiet=yes"},
+           {"-h", "-q"},
+           {"--version", "--check"},
+           {"-n", "listora.cfg"},
+       }) {
+    SCOPED_TRACE(Joined(arguments));
+    const RunResult run = RunWithArgumentsTouchingNothing(arguments);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
-    std::string err = run.err;
-    for (char& c : err) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_NE(err.find("usage"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "usage: listora [-q | --quiet] [-n | --check] | -h | --help | --version\n");
   }
 }
 

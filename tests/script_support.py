@@ -28,6 +28,7 @@ def main():
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--support-address", default="your system operator")
     parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--cpack", default="cpack")
     ARGUMENTS, rest = parser.parse_known_args()
     for name in ("binary", "build_dir", "source_dir"):
         setattr(ARGUMENTS, name, os.path.abspath(getattr(ARGUMENTS, name)))

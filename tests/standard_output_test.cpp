@@ -62,7 +62,10 @@ TEST(LostOutputTest, AStoppedRunStaysAtStatusOne) {
   TempFolder folder;
   const RunResult run = RunListora(folder.path(), {}, Output::kFullDevice);
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, WriteErrorLine(ENOSPC));
+  EXPECT_EQ(run.err,
+            "listora: error 53 (file not found) at listora.cfg (./listora.cfg): "
+            "./listora.cfg does not exist, in any letter case [line number 100]\n" +
+                WriteErrorLine(ENOSPC));
 }
 
 }  // namespace

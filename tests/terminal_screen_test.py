@@ -18,7 +18,9 @@ import script_support as support  # noqa: E402
 
 # Keeps the pane open after the program ends without writing anything into it (tmux's own
 # remain-on-exit would print a notice and scroll the screen), and records the exit status.
-PANE_COMMAND = '"$1"; echo $? > "$2.part"; mv "$2.part" "$2"; exec sleep 3600'
+# Standard error, where a stopped run tells the operator more, is kept out of the pane: the
+# pane shows the screen alone.
+PANE_COMMAND = '"$1" 2> "$2.err"; echo $? > "$2.part"; mv "$2.part" "$2"; exec sleep 3600'
 
 TMUX_CONFIG = "set -g status off\n"
 
@@ -297,7 +299,10 @@ class TerminalScreenTest(unittest.TestCase):
                 text = result.stdout.decode("utf-8")
                 expected = expected_screen(case, text.split("\n"))
                 self.assertEqual(text, expected.plain_text())
-                self.assertEqual(result.stderr, b"")
+                # A finished run of the sample board has nothing to tell besides its screen;
+                # a stopped one says on standard error what stopped it.
+                self.assertEqual(result.stderr.startswith(b"listora: "), exit_status == 1)
+                self.assertEqual(result.stderr == b"", exit_status == 0)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 #include "pcboard/pcboard_dat.h"
-#include "run/error_trap.h"
 
 namespace listora {
 namespace {
@@ -157,7 +156,8 @@ TEST_F(DebugLogTest, AMissingSkipFileStopsWithItsMessageAndKeepsTheLogSoFar) {
       FAIL() << "copied a missing skip file";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.error_number(), 53);
-      EXPECT_EQ(MissingFileMessage(failure.point()), "SKIP DIRECTORY file not found");
+      // The point whose report is "SKIP DIRECTORY file not found".
+      EXPECT_EQ(failure.point(), FailurePoint::kOpenCopiedSkipFile);
     }
   }
   EXPECT_EQ(Log(), CrLf({"====== listora.cfg ======", "cfg", "", "====== clist.$$$======", "2", "",

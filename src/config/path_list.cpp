@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "config/setup_hints.h"
 #include "text/byte_stream.h"
 #include "text/text_lines.h"
 #include "text/text_rules.h"
@@ -27,8 +28,10 @@ bool PathList::Holds(FileSystem& fs, std::string_view upper_path) {
   lines_built_ = false;
   MemorySource source(bytes);
   TextLineReader reader(source);
-  while (reader.HasLine()) {
-    if (UpperCasedEquals(LineOf(reader.NextLine(read_point_)), upper_path)) return true;
+  for (int number = 1; reader.HasLine(); ++number) {
+    const std::string_view line = reader.NextLine(read_point_);
+    if (blanks_to_) CheckBlanks(number, line);
+    if (UpperCasedEquals(LineOf(line), upper_path)) return true;
   }
   return false;
 }
@@ -54,8 +57,19 @@ void PathList::TakeApart() {
   lines_.clear();
   MemorySource source(parsed_);
   TextLineReader reader(source);
-  while (reader.HasLine()) lines_.insert(UpperCase(LineOf(reader.NextLine(read_point_))));
+  for (int number = 1; reader.HasLine(); ++number) {
+    const std::string_view line = reader.NextLine(read_point_);
+    if (blanks_to_) CheckBlanks(number, line);
+    lines_.insert(UpperCase(LineOf(line)));
+  }
   lines_built_ = true;
+}
+
+void PathList::CheckBlanks(int line_number, std::string_view line) {
+  if (form_ != LineForm::kAsWritten || line.empty()) return;
+  if (line.front() != ' ' && line.back() != ' ') return;
+  WarnOfBlankAroundMembersLine(path_, line_number, line, *blanks_to_);
+  blanks_to_ = nullptr;
 }
 
 }  // namespace listora

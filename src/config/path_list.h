@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "config/run_status.h"
 #include "host/failure_point.h"
 #include "host/file_system.h"
 
@@ -21,8 +22,15 @@ class PathList {
   // at both ends removed first (the skip list).
   enum class LineForm { kAsWritten, kTrimmed };
 
-  PathList(std::string_view path, LineForm form, FailurePoint open_point, FailurePoint read_point)
-      : path_(path), form_(form), open_point_(open_point), read_point_(read_point) {}
+  // `blanks_to`, when given, is told once of the first line with a blank before or after its
+  // path, which in the kAsWritten form can never match.
+  PathList(std::string_view path, LineForm form, FailurePoint open_point, FailurePoint read_point,
+           RunStatus* blanks_to = nullptr)
+      : path_(path),
+        form_(form),
+        open_point_(open_point),
+        read_point_(read_point),
+        blanks_to_(blanks_to) {}
 
   // Whether a line of the list, in its form and upper-cased, is exactly `upper_path`.
   bool Holds(FileSystem& fs, std::string_view upper_path);
@@ -32,12 +40,14 @@ class PathList {
   // The part of a line that is compared.
   std::string_view LineOf(std::string_view line) const;
   void TakeApart();
+  void CheckBlanks(int line_number, std::string_view line);
 
   std::string path_;
   LineForm form_;
   FailurePoint open_point_;
   FailurePoint read_point_;
-  std::string buffer_;  // this reading: its first size_ bytes
+  RunStatus* blanks_to_;  // nobody once told
+  std::string buffer_;    // this reading: its first size_ bytes
   size_t size_ = 0;
   std::string parsed_;  // the reading before
   bool has_parsed_ = false;

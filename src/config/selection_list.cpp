@@ -22,7 +22,11 @@ void ReadRanges(TextLineReader& in, RangeTable& table) {
   int row = 1;
   while (in.HasLine()) {
     const std::string item = in.ReadLine(FailurePoint::kReadSelectionItem);
-    if (row > RangeTable::kLastRow) throw Failure(kSubscriptOutOfRange, FailurePoint::kStoreRange);
+    if (row > RangeTable::kLastRow) {
+      throw Failure(
+          kSubscriptOutOfRange, FailurePoint::kStoreRange, {},
+          "line 12, ConfSelect, has more than " + std::to_string(RangeTable::kLastRow) + " items");
+    }
     ConferenceRange& range = table.rows[row];
     const size_t dash = item.find('-');
     if (dash == std::string::npos) {
@@ -76,6 +80,18 @@ void ReadSelectionFile(FileSystem& fs, RangeTable& table) {
   TextFileReader file(fs, kSelectionFile, FailurePoint::kOpenSelectionFile,
                       FailurePoint::kReadSelectionItem);
   ReadRanges(file.lines(), table);
+}
+
+void ReadSelectionInMemory(std::string_view conf_select, RangeTable& table) {
+  MemorySink items;
+  {
+    TextLineWriter lines(items);
+    WriteSelectionItems(conf_select, lines);
+    lines.Flush();
+  }
+  MemorySource source(items.bytes());
+  TextLineReader lines(source);
+  ReadRanges(lines, table);
 }
 
 }  // namespace listora

@@ -57,6 +57,10 @@ class SelectionWalk {
 void WriteSelectionFile(FileSystem& fs, std::string_view conf_select);
 void ReadSelectionFile(FileSystem& fs, RangeTable& table);
 
+// The selection stage without "clist.$$$": the same items, written and read back in memory,
+// for the set-up check, which must not create a file.
+void ReadSelectionInMemory(std::string_view conf_select, RangeTable& table);
+
 }  // namespace listora
 
 #endif  // LISTORA_CONFIG_SELECTION_LIST_H_

@@ -97,13 +97,22 @@ TEST(SelectionListTest, FromConfSelectToTheConferenceNumbers) {
     const Settings settings = SettingsFromLines(lines);
 
     RangeTable table;
+    RangeTable in_memory;
     if (settings.SelectAll) {
       SetAllRange(table, c.num_of_conferences);
+      in_memory = table;
     } else {
       WriteSelectionFile(fs, settings.ConfSelect);
       EXPECT_EQ(folder.Get("clist.$$$"), c.clist);
       try {
         ReadSelectionFile(fs, table);
+        EXPECT_EQ(c.error, 0);
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.error_number(), c.error);
+      }
+      // The check's selection, without the work file, gives the same table or failure.
+      try {
+        ReadSelectionInMemory(settings.ConfSelect, in_memory);
         EXPECT_EQ(c.error, 0);
       } catch (const Failure& failure) {
         EXPECT_EQ(failure.error_number(), c.error);
@@ -114,6 +123,10 @@ TEST(SelectionListTest, FromConfSelectToTheConferenceNumbers) {
     for (int r = 1; r <= table.RangeCount; ++r)
       rows.emplace_back(table.rows[r].From, table.rows[r].To);
     EXPECT_EQ(rows, c.rows);
+    std::vector<std::pair<Number, Number>> memory_rows;
+    for (int r = 1; r <= in_memory.RangeCount; ++r)
+      memory_rows.emplace_back(in_memory.rows[r].From, in_memory.rows[r].To);
+    EXPECT_EQ(memory_rows, c.rows);
     EXPECT_EQ(table.rows[0].From, 0);
     EXPECT_EQ(table.rows[0].To, 0);
     EXPECT_EQ(Walk(table, c.num_of_conferences), c.walk);

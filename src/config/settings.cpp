@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include "config/setup_hints.h"
 #include "config/work_files.h"
 #include "host/file_streams.h"
 #include "text/text_rules.h"
@@ -31,12 +32,27 @@ Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines)
   return settings;
 }
 
-Settings ReadConfiguration(FileSystem& fs) {
+std::array<std::string, kSettingsLines> ReadConfigurationLines(FileSystem& fs, RunStatus& status) {
   TextFileReader file(fs, kConfigurationFile, FailurePoint::kOpenConfiguration,
                       FailurePoint::kReadConfigurationLine);
   std::array<std::string, kSettingsLines> lines;
-  for (std::string& line : lines) line = file.ReadLine();
-  return SettingsFromLines(lines);
+  bool told_line_ends = false;
+  for (std::string& line : lines) {
+    line = file.ReadLine();
+    // Told before the next read, which is what fails on a file of Unix line ends.
+    if (!told_line_ends && line.find('\n') != std::string::npos) {
+      WarnOfUnixLineEnds(status);
+      told_line_ends = true;
+    }
+  }
+  return lines;
+}
+
+Settings ReadConfiguration(FileSystem& fs, RunStatus& status) {
+  const std::array<std::string, kSettingsLines> lines = ReadConfigurationLines(fs, status);
+  const Settings settings = SettingsFromLines(lines);
+  WarnOfSettingMistakes(lines, settings, status);
+  return settings;
 }
 
 }  // namespace listora

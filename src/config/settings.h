@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "config/run_status.h"
 #include "host/file_system.h"
 #include "text/numbers.h"
 
@@ -39,8 +40,13 @@ inline constexpr int kSettingsLines = 13;
 // The settings of the 13 lines; any LinkMode other than FTP, NO and URL means no links.
 Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines);
 
-// Reads "listora.cfg" from the current folder.
-Settings ReadConfiguration(FileSystem& fs);
+// The first 13 lines of "listora.cfg" in the current folder, each exactly as read; `status` is
+// told of a file saved with Unix line ends.
+std::array<std::string, kSettingsLines> ReadConfigurationLines(FileSystem& fs, RunStatus& status);
+
+// Reads "listora.cfg" from the current folder, telling `status` of the set-up mistakes it
+// takes as written.
+Settings ReadConfiguration(FileSystem& fs, RunStatus& status);
 
 }  // namespace listora
 

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "config/recorded_status_for_test.h"
 #include "host/dos_file_system.h"
 #include "host/failure.h"
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
-#include "run/error_trap.h"
 
 namespace listora {
 namespace {
@@ -94,7 +94,7 @@ class ReadConfigurationTest : public testing::Test {
   // The error number of reading the configuration, 0 when it is read.
   int ErrorOfReading(Settings* settings = nullptr) {
     try {
-      const Settings read = ReadConfiguration(fs_);
+      const Settings read = ReadConfiguration(fs_, status_);
       if (settings != nullptr) *settings = read;
     } catch (const Failure& failure) {
       return failure.error_number();
@@ -106,6 +106,7 @@ class ReadConfigurationTest : public testing::Test {
   WorkingFolder inside_;
   PosixHostFiles host_;
   DosFileSystem fs_{host_};
+  test_status::RecordedStatus status_;
 };
 
 TEST_F(ReadConfigurationTest, ReadsTheFirst13LinesAndNoMore) {
@@ -174,11 +175,12 @@ TEST_F(ReadConfigurationTest, TooFewLinesIsError62) {
 
 TEST_F(ReadConfigurationTest, AMissingFileIsReportedAsTheMissingConfigurationFile) {
   try {
-    ReadConfiguration(fs_);
+    ReadConfiguration(fs_, status_);
     FAIL() << "read a missing configuration";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), 53);
-    EXPECT_EQ(MissingFileMessage(failure.point()), "LISTORA Config file not found");
+    // The point whose report is "LISTORA Config file not found".
+    EXPECT_EQ(failure.point(), FailurePoint::kOpenConfiguration);
   }
   EXPECT_FALSE(folder_.Exists("listora.cfg"));
 }

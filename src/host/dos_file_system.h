@@ -29,14 +29,16 @@ class DosFileSystem : public FileSystem {
     return paths_.Resolve(path, DosPathResolver::Purpose::kFolder, point);
   }
   // The host path to show the operator for a DOS path (DosPathResolver::MapAsFarAsFound).
-  std::optional<std::string> HostPathOf(std::string_view path) {
+  std::optional<std::string> HostPathOf(std::string_view path) override {
     return paths_.MapAsFarAsFound(path);
   }
 
  private:
-  // Creates a new regular file at `host_path`, removing any entry but a folder standing there.
-  HostHandle CreateNew(const std::string& host_path, HostWriteWay way, FailurePoint point);
-  bool IsRemovablePage(const std::string& host_path, FailurePoint point);
+  // Creates a new regular file at `host_path` for the file `dos_path`, removing any entry but
+  // a folder standing there.
+  HostHandle CreateNew(std::string_view dos_path, const std::string& host_path, HostWriteWay way,
+                       FailurePoint point);
+  bool IsRemovablePage(std::string_view folder, const std::string& host_path, FailurePoint point);
   // Whether `path` names a folder that can be found; a failure on the way means it does not.
   bool NamesFolder(std::string_view path, FailurePoint point);
 

@@ -1,6 +1,7 @@
 #include "host/dos_path.h"
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "host/error_number.h"
@@ -52,6 +53,13 @@ int ErrorForMissingParent(int err) {
   return err == ENOENT ? kPathNotFound : ErrorNumberForErrno(err);
 }
 
+// What the host says of a folder that could not be looked into.
+std::string FolderTrouble(int err) {
+  if (err == ENOENT) return "does not exist";
+  if (err == ENOTDIR) return "is no folder";
+  return std::string("cannot be read (") + std::strerror(err) + ")";
+}
+
 // The same folder written with or without trailing separators ("board/" and "board") must
 // share one remembered listing.
 std::string FolderKey(std::string folder) {
@@ -93,6 +101,8 @@ void DosPathResolver::SetDriveMap(std::optional<DriveMap> map) {
 std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
                                      FailurePoint point) {
   used_known_folder_ = false;
+  resolving_ = dos_path;
+  drive_ = '\0';
   try {
     return ResolveOnce(dos_path, purpose, point);
   } catch (const Failure& failure) {
@@ -133,16 +143,19 @@ std::optional<std::string> DosPathResolver::MapAsFarAsFound(std::string_view dos
 
 std::string DosPathResolver::ResolveOnce(std::string_view dos_path, Purpose purpose,
                                          FailurePoint point) {
-  if (dos_path.empty() || dos_path.find('\0') != std::string_view::npos) {
-    throw Failure(kBadFileName, point);
+  if (dos_path.empty()) throw Fail(kBadFileName, point, "the path is empty");
+  if (dos_path.find('\0') != std::string_view::npos) {
+    throw Fail(kBadFileName, point, "the path holds a NUL byte");
   }
   std::string current;
   std::string_view rest = dos_path;
   const bool on_drive = StartsWithDrive(dos_path);
+  drive_ = on_drive ? dos_path[0] : '\0';
   if (on_drive) {
     if (map_) {
       std::optional<std::string> folder = map_->FolderOf(dos_path[0]);
-      if (!folder) throw Failure(kPathNotFound, point);
+      if (!folder)
+        throw Fail(kPathNotFound, point, "drive " + DriveName() + " is not in listora.drv");
       current = *folder;
     } else {
       current = "/";
@@ -155,18 +168,30 @@ std::string DosPathResolver::ResolveOnce(std::string_view dos_path, Purpose purp
   std::vector<std::string_view> components = SplitComponents(rest);
   if (on_drive || IsSeparator(dos_path[0])) ApplyDosDots(components);
   if (components.empty()) {
-    if (purpose != Purpose::kFolder) throw Failure(kPathFileAccessError, point);
+    if (purpose != Purpose::kFolder) {
+      throw Fail(kPathFileAccessError, point, "it names the folder " + current + ", not a file");
+    }
     const HostResult<HostEntryKind> folder = host_.Stat(current);
-    if (folder.error != 0) throw Failure(ErrorForMissingParent(folder.error), point);
-    if (folder.value != HostEntryKind::kFolder) throw Failure(kPathNotFound, point);
+    if (folder.error != 0) {
+      throw Fail(ErrorForMissingParent(folder.error), point, FolderReason(current, folder.error));
+    }
+    if (folder.value != HostEntryKind::kFolder) {
+      throw Fail(kPathNotFound, point, FolderReason(current, ENOTDIR));
+    }
   }
   for (size_t i = 0; i < components.size(); ++i) {
     const std::string_view component = components[i];
     const bool last = i + 1 == components.size();
-    if (component.size() > kMaxNameLength) throw Failure(kBadFileName, point);
+    if (component.size() > kMaxNameLength) {
+      throw Fail(kBadFileName, point,
+                 "a name after " + current + " is longer than " + std::to_string(kMaxNameLength) +
+                     " bytes");
+    }
     if (component == "." || component == "..") {  // the host's, in a relative path
-      if (last && purpose != Purpose::kFolder) throw Failure(kPathFileAccessError, point);
       current = JoinHostPath(current, component);
+      if (last && purpose != Purpose::kFolder) {
+        throw Fail(kPathFileAccessError, point, "it names the folder " + current + ", not a file");
+      }
       continue;
     }
     if (last && purpose == Purpose::kAsWritten) {
@@ -199,14 +224,21 @@ std::string DosPathResolver::FindFolderOnHost(const std::string& folder, std::st
   HostResult<HostEntryKind> entry = host_.Stat(candidate);
   if (entry.error == ENOENT) {
     // An entry of exactly this name that is a link to nothing is no folder.
-    if (host_.Lstat(candidate).error == 0) throw Failure(kPathNotFound, point);
+    if (host_.Lstat(candidate).error == 0) {
+      throw Fail(kPathNotFound, point, candidate + " is a link to nothing");
+    }
     const std::optional<std::string> variant = CaseVariant(folder, name, point);
-    if (!variant) throw Failure(kPathNotFound, point);
+    if (!variant)
+      throw Fail(kPathNotFound, point, candidate + " does not exist, in any letter case");
     candidate = JoinHostPath(folder, *variant);
     entry = host_.Stat(candidate);
   }
-  if (entry.error != 0) throw Failure(ErrorForMissingParent(entry.error), point);
-  if (entry.value != HostEntryKind::kFolder) throw Failure(kPathNotFound, point);
+  if (entry.error != 0)
+    throw Fail(ErrorForMissingParent(entry.error), point,
+               EntryReason(folder, candidate, entry.error));
+  if (entry.value != HostEntryKind::kFolder) {
+    throw Fail(kPathNotFound, point, candidate + " is no folder");
+  }
   return candidate;
 }
 
@@ -221,21 +253,30 @@ std::string DosPathResolver::FindFile(const std::string& folder, std::string_vie
   HostResult<HostEntryKind> entry = look(candidate);
   if (entry.error == ENOENT) {
     // An entry of exactly this name that is a link to nothing is still the file of that name.
-    if (existing && host_.Lstat(candidate).error == 0) throw Failure(kFileNotFound, point);
+    if (existing && host_.Lstat(candidate).error == 0) {
+      throw Fail(kFileNotFound, point, candidate + " is a link to nothing");
+    }
     const std::optional<std::string> variant = CaseVariant(folder, name, point);
     if (!variant) {
-      if (existing) throw Failure(kFileNotFound, point);
+      if (existing) {
+        throw Fail(kFileNotFound, point, candidate + " does not exist, in any letter case");
+      }
       return candidate;
     }
     candidate = JoinHostPath(folder, *variant);
     entry = look(candidate);
     if (entry.error == ENOENT) {
-      if (existing) throw Failure(kFileNotFound, point);
+      if (existing) throw Fail(kFileNotFound, point, candidate + " does not exist");
       return candidate;
     }
   }
-  if (entry.error != 0) throw Failure(ErrorForMissingParent(entry.error), point);
-  if (entry.value == HostEntryKind::kFolder) throw Failure(kPathFileAccessError, point);
+  if (entry.error != 0) {
+    throw Fail(ErrorForMissingParent(entry.error), point,
+               EntryReason(folder, candidate, entry.error));
+  }
+  if (entry.value == HostEntryKind::kFolder) {
+    throw Fail(kPathFileAccessError, point, candidate + " is a folder, not a file");
+  }
   return candidate;
 }
 
@@ -259,13 +300,42 @@ const DosPathResolver::Listing& DosPathResolver::ListingOf(const std::string& fo
   if (known != listings_.end()) return known->second;
 
   const HostResult<std::vector<std::string>> names = host_.ListFolder(folder);
-  if (names.error != 0) throw Failure(ErrorForMissingParent(names.error), point);
+  if (names.error != 0) {
+    throw Fail(ErrorForMissingParent(names.error), point, FolderReason(folder, names.error));
+  }
   Listing listing;
   for (const std::string& name : names.value) {
     auto [slot, inserted] = listing.emplace(UpperCase(name), name);
     if (!inserted && name < slot->second) slot->second = name;
   }
   return listings_.emplace(key, std::move(listing)).first->second;
+}
+
+Failure DosPathResolver::Fail(int error_number, FailurePoint point, std::string reason) const {
+  if (drive_ != '\0' && !map_ && (error_number == kFileNotFound || error_number == kPathNotFound)) {
+    reason += " (without listora.drv every drive is /)";
+  }
+  return Failure(error_number, point, std::string(resolving_), std::move(reason));
+}
+
+std::string DosPathResolver::DriveName() const { return std::string{drive_, ':'}; }
+
+std::string DosPathResolver::FolderReason(const std::string& folder, int err) const {
+  if (drive_ != '\0' && map_) {
+    const std::optional<std::string> drive_folder = map_->FolderOf(drive_);
+    if (drive_folder && FolderKey(*drive_folder) == FolderKey(folder)) {
+      return "drive " + DriveName() + " is " + folder + ", which " + FolderTrouble(err);
+    }
+  }
+  return folder + " " + FolderTrouble(err);
+}
+
+std::string DosPathResolver::EntryReason(const std::string& folder, const std::string& entry,
+                                         int err) const {
+  // The folders before `folder` were found to be folders: only `folder` itself, which may be
+  // a drive's folder never looked at, can be what is no folder.
+  if (err == ENOTDIR) return FolderReason(folder, err);
+  return "cannot look at " + entry + " (" + std::strerror(err) + ")";
 }
 
 void DosPathResolver::NoteCreated(const std::string& host_path) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "host/drive_map.h"
+#include "host/failure.h"
 #include "host/failure_point.h"
 #include "host/host_files.h"
 
@@ -38,7 +39,8 @@ class DosPathResolver {
 
   // Raises Failure: 64 for an empty path, a NUL or a name too long; 76 for a missing folder
   // or a drive the map does not name; 53 for a missing last component; 75 for a path that
-  // names a folder where a file is wanted; 70 for refused access.
+  // names a folder where a file is wanted; 70 for refused access. Each failure carries the
+  // DOS path and says, with the host paths, how far the path was mapped and what was wrong.
   std::string Resolve(std::string_view dos_path, Purpose purpose, FailurePoint point);
 
   // The host path a DOS path stands for, for the operator's eyes only: as Resolve() finds it,
@@ -61,6 +63,15 @@ class DosPathResolver {
                                FailurePoint point);
   std::string FindFile(const std::string& folder, std::string_view name, Purpose purpose,
                        FailurePoint point);
+  // A failure of the path being resolved, with what was wrong on the host.
+  Failure Fail(int error_number, FailurePoint point, std::string reason) const;
+  // "X:", the drive of the path being resolved.
+  std::string DriveName() const;
+  // What is wrong with a folder on the way, named as the drive's folder when it is one: a
+  // drive mapped to a folder that is not there is the classic mistake of a new drive map.
+  std::string FolderReason(const std::string& folder, int err) const;
+  // What is wrong with `entry` of `folder`, which could not be looked at.
+  std::string EntryReason(const std::string& folder, const std::string& entry, int err) const;
   // The entry of `folder` that equals `name` when both are upper-cased, if there is one.
   std::optional<std::string> CaseVariant(const std::string& folder, std::string_view name,
                                          FailurePoint point);
@@ -77,6 +88,9 @@ class DosPathResolver {
   // without them, so that a folder gone meanwhile is still reported as missing.
   std::unordered_map<std::string, std::string> folders_;
   bool used_known_folder_ = false;
+  // The path being resolved and its drive letter ('\0' for none), for the failures' reasons.
+  std::string_view resolving_;
+  char drive_ = '\0';
 };
 
 // "folder/name", without doubling the root's separator.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/failure.h"
@@ -273,6 +274,44 @@ TEST(DosPathDotsTest, DotDotStaysOnItsDrive) {
     ADD_FAILURE() << "the drive's folder was taken as a file";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), 75);
+  }
+}
+
+// What the set-up check shows: the host path as found, or as far as its folders are found
+// with the rest as written, and nothing where no host path can stand.
+TEST(DosPathMapAsFarAsFoundTest, ShowsTheFoundFoldersAndTheRestAsWritten) {
+  MemoryHostFiles host("/work");
+  host.AddFile("/srv/c/pcb/CNAMES.@@@", "names");
+  host.AddFolder("/srv/c/web");
+  host.AddFolder("/work/board");
+  DriveMap map;
+  map.Set('C', "/srv/c");
+  map.Set('E', "/srv/missing");
+  DosPathResolver mapped(host, map);
+  DosPathResolver unmapped(host, std::nullopt);
+  const struct {
+    std::string dos_path;
+    DosPathResolver& resolver;
+    std::optional<std::string> host_path;
+  } cases[] = {
+      {"C:\\PCB\\cnames.@@@", mapped, "/srv/c/pcb/CNAMES.@@@"},
+      {"C:\\PCB\\NEW.TXT", mapped, "/srv/c/pcb/NEW.TXT"},
+      {"c:\\WEB", mapped, "/srv/c/web"},
+      {"C:", mapped, "/srv/c"},
+      {"C:\\PCB\\Gone\\Deeper\\\\DIR.LST", mapped, "/srv/c/pcb/Gone/Deeper/DIR.LST"},
+      {"C:PCB\\CNAMES.@@@\\x", mapped, "/srv/c/pcb/CNAMES.@@@/x"},
+      {"E:\\PCB\\X", mapped, "/srv/missing/PCB/X"},
+      {"E:", mapped, "/srv/missing"},
+      {"D:\\PCB\\X", mapped, std::nullopt},
+      {"C:\\srv\\C\\PCB\\Gone\\X", unmapped, "/srv/c/pcb/Gone/X"},
+      {"\\nowhere\\X", mapped, "/nowhere/X"},
+      {"BOARD\\gone\\X", mapped, "./board/gone/X"},
+      {"gone\\X", mapped, "./gone/X"},
+      {"", mapped, std::nullopt},
+      {"C:\\PCB\\a\0b"s, mapped, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.resolver.MapAsFarAsFound(c.dos_path), c.host_path) << '"' << c.dos_path << '"';
   }
 }
 

@@ -2,6 +2,7 @@
 #define LISTORA_HOST_FAILURE_H_
 
 #include <exception>
+#include <string>
 
 #include "host/failure_point.h"
 
@@ -25,17 +26,31 @@ enum ErrorNumber : int {
 
 // The one failure type of the program: what went wrong and which statement failed.
 // Raised by the host layer and the stages; caught only where a failure policy applies.
+// For the operator's diagnostics on standard error it may also say where: the path as the
+// settings or PCBoard's files give it, and what was wrong, told with the host paths involved.
+// Neither ever reaches the screen, the log, the work files or the pages.
 class Failure : public std::exception {
  public:
   Failure(int error_number, FailurePoint point) : error_number_(error_number), point_(point) {}
+  // `dos_path` may be empty: a stage that finds a file's content wrong knows what is wrong
+  // but not which file it reads, and the failure policy names the file.
+  Failure(int error_number, FailurePoint point, std::string dos_path, std::string reason)
+      : error_number_(error_number),
+        point_(point),
+        dos_path_(std::move(dos_path)),
+        reason_(std::move(reason)) {}
 
   int error_number() const { return error_number_; }
   FailurePoint point() const { return point_; }
+  const std::string& dos_path() const { return dos_path_; }
+  const std::string& reason() const { return reason_; }
   const char* what() const noexcept override { return "listora failure"; }
 
  private:
   int error_number_;
   FailurePoint point_;
+  std::string dos_path_;
+  std::string reason_;
 };
 
 }  // namespace listora

@@ -11,7 +11,10 @@ size_t FileSource::ReadSome(std::span<char> out) {
 }
 
 std::string ReadPadded(ReadableFile& file, int64_t offset, size_t length, FailurePoint point) {
-  if (offset < 0) throw Failure(kBadRecordNumber, point);
+  if (offset < 0) {
+    throw Failure(kBadRecordNumber, point, {},
+                  "a read at byte " + std::to_string(offset) + " would start before the file");
+  }
   std::string bytes(length, '\0');
   size_t filled = 0;
   while (filled < length) {

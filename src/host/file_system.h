@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/drive_map.h"
@@ -62,6 +63,9 @@ class FileSystem {
   // Removes every regular file of `folder` named DERIR*.HTM, letter case ignored, and a
   // kReplace file left there by a run that was killed; a missing folder has nothing to remove.
   virtual void RemovePages(std::string_view folder, FailurePoint point) = 0;
+  // The host path that `path` stands for, for the operator's eyes only: the folders as far as
+  // they are found and the rest as written; nothing when it cannot be mapped. Never a failure.
+  virtual std::optional<std::string> HostPathOf(std::string_view path) = 0;
 };
 
 }  // namespace listora

@@ -93,6 +93,9 @@ class MemoryFileSystem : public FileSystem {
     std::erase_if(names_, [&](const auto& name) { return !files_.contains(name.first); });
   }
 
+  // In memory a file has no host path but the name it is kept under.
+  std::optional<std::string> HostPathOf(std::string_view path) override { return Key(path); }
+
  private:
   // Writes into the byte string of a file of the system, sequentially or at a position; a
   // replacing file writes bytes of its own and puts them under its name when it closes.

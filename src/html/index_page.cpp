@@ -24,7 +24,11 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
   page.WriteLine("<meta name=\"DOVORA\">");
   page.WriteLine("</head>");
   page.WriteLine("<body>");
-  if (blanks < 0) throw Failure(kInvalidArgument, FailurePoint::kTitleBlanks);
+  if (blanks < 0) {
+    throw Failure(kInvalidArgument, FailurePoint::kTitleBlanks, {},
+                  "line 94, the board name, has " + std::to_string(bbs_name.size()) +
+                      " characters, too many to centre in the index page's title (at most 60)");
+  }
   page.WriteLine("<h1 align=\"center\"><font color=\"#0000FF\">" +
                  std::string(static_cast<size_t>(blanks), ' ') + board +
                  " File Directory Links</font></h1>");

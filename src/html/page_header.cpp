@@ -12,10 +12,11 @@ namespace {
 
 static_assert(kSeparatorLine.size() == 78);
 
-// A count of blanks worked out as a real number; a negative count is an invalid argument.
-std::string Blanks(double count, FailurePoint point) {
+// A count of blanks worked out as a real number; a negative count is an invalid argument,
+// told to the operator as `reason`.
+std::string Blanks(double count, FailurePoint point, std::string_view reason = {}) {
   const int64_t whole = RoundHalfEven(count);
-  if (whole < 0) throw Failure(kInvalidArgument, point);
+  if (whole < 0) throw Failure(kInvalidArgument, point, {}, std::string(reason));
   return std::string(static_cast<size_t>(whole), ' ');
 }
 
@@ -23,7 +24,9 @@ std::string Blanks(double count, FailurePoint point) {
 
 std::string NameLine(std::string_view bbs_name) {
   const std::string half =
-      Blanks((76.0 - static_cast<double>(bbs_name.size())) / 2.0, FailurePoint::kNameLineBlanks);
+      Blanks((76.0 - static_cast<double>(bbs_name.size())) / 2.0, FailurePoint::kNameLineBlanks,
+             "line 94, the board name, has " + std::to_string(bbs_name.size()) +
+                 " characters, too many to centre in a page's name line (at most 77)");
   const size_t length = 1 + 2 * half.size() + bbs_name.size();
   const int64_t trailing = std::max<int64_t>(1, 77 - static_cast<int64_t>(length));
   return "=" + half + EscapeCp437Html(bbs_name) + half +

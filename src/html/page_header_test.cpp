@@ -41,6 +41,9 @@ TEST(NameLineTest, ABoardNameOf78CharactersLeavesNoRoom) {
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), kInvalidArgument);
+    EXPECT_EQ(failure.reason(),
+              "line 94, the board name, has 78 characters, too many to centre in a page's name "
+              "line (at most 77)");
   }
 }
 

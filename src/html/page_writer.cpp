@@ -6,7 +6,6 @@
 #include "host/file_streams.h"
 #include "html/directory_text.h"
 #include "html/page_header.h"
-#include "run/screens.h"
 #include "text/text_rules.h"
 
 namespace listora {
@@ -19,17 +18,21 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   std::unique_ptr<ReadableFile> text_file;
   try {
     text_file = context.fs.OpenForReading(entry.Path, FailurePoint::kOpenDirectoryText);
-  } catch (const Failure&) {
-    // The directory policy: this directory is passed over, silently.
+  } catch (const Failure& failure) {
+    // The directory policy: this directory is passed over; its number stays without a page.
+    // The closing line of the directory list reads as an empty path and is no directory.
+    if (entry.Path.empty()) return PageOutcome::kTextFailedToOpen;
+    context.status.PassedOver(failure, entry.Path,
+                              "page " + std::to_string(page_number) + " of the directory list");
     return PageOutcome::kTextFailedToOpen;
   }
   const Settings& settings = context.settings;
-  ShowPageScreen(context.console, entry.Path);
+  context.status.ShowPageScreen(entry.Path);
   const std::string page_name = PageFileName(settings.HtmlDir, page_number);
   const std::string shown_name = UpperCase(page_name);
   context.log.Page(entry.Path, shown_name);
   context.contents.WriteLine(ContentsLine(entry.Description, page_number, entry.ConferenceName));
-  ShowPageFileName(context.console, shown_name);
+  context.status.ShowPageFileName(shown_name);
 
   FileSource source(*text_file, FailurePoint::kReadDirectoryText);
   DirectoryText text(source);

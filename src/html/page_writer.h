@@ -7,11 +7,11 @@
 
 #include "config/debug_log.h"
 #include "config/path_list.h"
+#include "config/run_status.h"
 #include "config/settings.h"
 #include "host/file_system.h"
 #include "html/entry_formatter.h"
 #include "pcboard/directory_table.h"
-#include "run/console.h"
 #include "text/text_lines.h"
 
 namespace listora {
@@ -19,7 +19,7 @@ namespace listora {
 // What the page writer needs of the run besides the directory itself.
 struct PageContext {
   FileSystem& fs;
-  Console& console;
+  RunStatus& status;
   const Settings& settings;
   std::string_view BBSName;
   DebugLog& log;
@@ -35,7 +35,7 @@ enum class PageOutcome { kWritten, kTextFailedToOpen };
 std::string PageFileName(std::string_view html_dir, int64_t page_number);
 
 // Writes the page of one directory and its "contents.$$$" line. A directory text that fails
-// to open is passed over before anything is shown or written.
+// to open is passed over before anything is shown or written, with a warning for the operator.
 PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
                              int64_t page_number);
 

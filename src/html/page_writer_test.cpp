@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "config/recorded_status_for_test.h"
 #include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "html/page_header.h"
 #include "pcboard/file_index_file_for_test.h"
+#include "text/byte_stream.h"
 
 namespace listora {
 namespace {
@@ -64,7 +66,7 @@ class ConvertDirectoryTest : public ::testing::Test {
     TextLineWriter contents(contents_);
     PathList members(settings_.MembersFile, PathList::LineForm::kAsWritten,
                      FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
-    PageContext context{fs_, console_, settings_, bbs_name, *log_, contents, formatter, members};
+    PageContext context{fs_, status_, settings_, bbs_name, *log_, contents, formatter, members};
     return ConvertDirectory(context, entry_, page_number);
   }
 
@@ -75,8 +77,7 @@ class ConvertDirectoryTest : public ::testing::Test {
   }
 
   MemoryFileSystem fs_;
-  MemorySink screen_;
-  Console console_{screen_, false};
+  test_status::RecordedStatus status_;
   Settings settings_;
   std::unique_ptr<DebugLog> log_ = std::make_unique<DebugLog>(fs_, false);
   MemorySink contents_;
@@ -98,10 +99,9 @@ TEST_F(ConvertDirectoryTest, WritesThePageAndItsContentsLine) {
   EXPECT_EQ(fs_.Bytes("c:\\web\\DERIR7.HTM"), Header("Test Board", "UTILITIES", false) + kBody);
   EXPECT_EQ(contents_.bytes(),
             "UTILITIES" + std::string(60, ' ') + "7" + std::string(9, ' ') + "MAIN BOARD\r\n");
-  const std::string screen = console_.PlainText();
-  EXPECT_NE(screen.find("Converting the following Directory List :"), std::string::npos);
-  EXPECT_NE(screen.find("C:\\FILES\\DIR1.TXT"), std::string::npos);
-  EXPECT_NE(screen.find("C:\\WEB\\DERIR7.HTM"), std::string::npos);
+  EXPECT_EQ(status_.screens, (std::vector<std::string>{"page screen C:\\FILES\\DIR1.TXT",
+                                                       "page file name C:\\WEB\\DERIR7.HTM"}));
+  EXPECT_EQ(status_.diagnostics, std::vector<std::string>{});
 }
 
 TEST_F(ConvertDirectoryTest, ADebugLogGetsOneLinePerPage) {
@@ -113,11 +113,14 @@ TEST_F(ConvertDirectoryTest, ADebugLogGetsOneLinePerPage) {
   EXPECT_EQ(fs_.Bytes("debug.htm"), "C:\\FILES\\DIR1.TXT - C:\\WEB\\DERIR12.HTM\r\n");
 }
 
-TEST_F(ConvertDirectoryTest, ATextThatFailsToOpenIsPassedOverWithoutATrace) {
+TEST_F(ConvertDirectoryTest, ATextThatFailsToOpenIsPassedOverWithAWarningAlone) {
   entry_.Path = "C:\\FILES\\MISSING.TXT";
   EXPECT_EQ(Convert(3), PageOutcome::kTextFailedToOpen);
   EXPECT_EQ(contents_.bytes(), "");
-  EXPECT_EQ(console_.PlainText(), "");
+  EXPECT_EQ(status_.screens, std::vector<std::string>{});
+  EXPECT_EQ(status_.diagnostics,
+            std::vector<std::string>{
+                "passed over page 3 of the directory list: error 53 at C:\\FILES\\MISSING.TXT"});
   EXPECT_EQ(fs_.Names(), (std::vector<std::string>{"C:\\FILES\\DIR1.TXT", "C:\\PCB\\DLPATH.IDX"}));
 }
 

@@ -3,16 +3,23 @@
 #include <string>
 
 #include "config/work_files.h"
-#include "run/screens.h"
 
 namespace listora {
 
-ConferenceList::ConferenceList(FileSystem& fs, std::string_view cnames, bool main_board)
+// The list is created after both conference files have opened and before the record size
+// is read, so that a missing CNAMES.ADD leaves no "dirlist.$$$" and a record size of 0 does.
+ConferenceList::ConferenceList(FileSystem& fs, std::string_view cnames, bool main_board,
+                               TextLineWriter* in_memory)
     : names_(fs.OpenForReading(std::string(cnames) + ".@@@", FailurePoint::kOpenConferenceNames)),
       additions_(
           fs.OpenForReading(std::string(cnames) + ".add", FailurePoint::kOpenConferenceAdditions)),
-      list_(fs, kDirectoryListFile, WriteMode::kCreate, FailurePoint::kCreateConferenceList,
-            FailurePoint::kWriteConferenceLine, FailurePoint::kCloseConferenceList),
+      file_(in_memory != nullptr
+                ? nullptr
+                : std::make_unique<TextFileWriter>(fs, kDirectoryListFile, WriteMode::kCreate,
+                                                   FailurePoint::kCreateConferenceList,
+                                                   FailurePoint::kWriteConferenceLine,
+                                                   FailurePoint::kCloseConferenceList)),
+      list_(file_ ? file_->lines() : *in_memory),
       records_(*names_, *additions_) {
   if (main_board) {
     const std::string name = records_.FullConferenceName(0);
@@ -20,12 +27,20 @@ ConferenceList::ConferenceList(FileSystem& fs, std::string_view cnames, bool mai
   }
 }
 
-void ConferenceList::ListConference(int64_t conference, Console& console) {
-  ShowConferenceNumber(console, static_cast<Number>(conference));
+void ConferenceList::ListConference(int64_t conference, RunStatus& status) {
+  status.ShowConferenceNumber(static_cast<Number>(conference));
   const std::string name = records_.FullConferenceName(conference);
   const std::string path = records_.DirListPath(conference);
   if (path.find(':') != std::string::npos) {
     list_.WriteLine(ConferenceLine(conference, path, name));
+  }
+}
+
+void ConferenceList::Close() {
+  if (file_) {
+    file_->Close();
+  } else {
+    list_.Flush();
   }
 }
 

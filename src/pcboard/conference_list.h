@@ -5,10 +5,11 @@
 #include <memory>
 #include <string_view>
 
+#include "config/run_status.h"
 #include "host/file_streams.h"
 #include "host/file_system.h"
 #include "pcboard/conference_records.h"
-#include "run/console.h"
+#include "text/text_lines.h"
 
 namespace listora {
 
@@ -19,20 +20,29 @@ class ConferenceList {
  public:
   // Opens CNAMES.@@@ and CNAMES.ADD (never creating them), creates "dirlist.$$$", works out
   // NumOfConferences and writes the main board's line.
-  ConferenceList(FileSystem& fs, std::string_view cnames, bool main_board);
+  ConferenceList(FileSystem& fs, std::string_view cnames, bool main_board)
+      : ConferenceList(fs, cnames, main_board, nullptr) {}
+  // The same, with the lines written to `lines` in place of "dirlist.$$$": the set-up check
+  // reads the board as a run would, but creates no file.
+  ConferenceList(FileSystem& fs, std::string_view cnames, bool main_board, TextLineWriter& lines)
+      : ConferenceList(fs, cnames, main_board, &lines) {}
 
   Number NumOfConferences() const { return records_.NumOfConferences(); }
 
   // Shows the number on the progress screen and lists the conference when its path holds ":".
-  void ListConference(int64_t conference, Console& console);
+  void ListConference(int64_t conference, RunStatus& status);
 
   // Ends the conference list; the conference files close with the object.
-  void Close() { list_.Close(); }
+  void Close();
 
  private:
+  ConferenceList(FileSystem& fs, std::string_view cnames, bool main_board,
+                 TextLineWriter* in_memory);
+
   std::unique_ptr<ReadableFile> names_;
   std::unique_ptr<ReadableFile> additions_;
-  TextFileWriter list_;
+  std::unique_ptr<TextFileWriter> file_;  // "dirlist.$$$", unless the lines stay in memory
+  TextLineWriter& list_;
   ConferenceRecords records_;
 };
 

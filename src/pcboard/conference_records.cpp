@@ -21,7 +21,10 @@ ConferenceRecords::ConferenceRecords(ReadableFile& names, ReadableFile& addition
     : names_(names), additions_(additions) {
   const std::string header = ReadPadded(names_, 0, 2, FailurePoint::kReadRecordSize);
   record_size_ = LittleEndian16(header, 0);
-  if (record_size_ == 0) throw Failure(kDivisionByZero, FailurePoint::kDivideByRecordSize);
+  if (record_size_ == 0) {
+    throw Failure(kDivisionByZero, FailurePoint::kDivideByRecordSize, {},
+                  "its first two bytes give a record size of 0");
+  }
   const Number length = static_cast<Number>(names_.Length(FailurePoint::kConferenceNamesLength));
   num_of_conferences_ = (length - Number{2}) / static_cast<Number>(record_size_) - Number{1};
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "config/recorded_status_for_test.h"
 #include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "pcboard/conference_list.h"
-#include "run/console.h"
 
 namespace listora {
 namespace {
@@ -248,16 +248,31 @@ TEST(ConferenceListTest, WritesTheMainBoardAndConferencesWithADrivePath) {
                                               {"THREE" + Nuls(9), Nuls(33)},
                                           }));
   fs.Add("C:\\PCB\\CNAMES.ADD", ConferenceAdditionsFile({Nuls(47), "-X" + Nuls(45)}));
-  MemorySink screen;
-  Console console(screen, false);
+  test_status::RecordedStatus status;
   {
     ConferenceList list(fs, "C:\\PCB\\CNAMES", true);
     EXPECT_FLOAT_EQ(list.NumOfConferences(), 3.0F);
-    for (int conference : {1, 2, 3, 1}) list.ListConference(conference, console);
+    for (int conference : {1, 2, 3, 1}) list.ListConference(conference, status);
   }
   const std::string one =
       " 1" + std::string(7, ' ') + "C:\\ONE.LST" + std::string(30, ' ') + "ONE-X\r\n";
-  EXPECT_EQ(fs.Bytes("dirlist.$$$"), " 0" + std::string(47, ' ') + "MAIN\r\n" + one + one);
+  const std::string lines = " 0" + std::string(47, ' ') + "MAIN\r\n" + one + one;
+  EXPECT_EQ(fs.Bytes("dirlist.$$$"), lines);
+  EXPECT_EQ(status.screens,
+            (std::vector<std::string>{"conference number 1", "conference number 2",
+                                      "conference number 3", "conference number 1"}));
+
+  // The same lines handed over in memory, with no work file.
+  fs.Add("dirlist.$$$", "");
+  MemorySink in_memory;
+  {
+    TextLineWriter writer(in_memory);
+    ConferenceList list(fs, "C:\\PCB\\CNAMES", true, writer);
+    for (int conference : {1, 2, 3, 1}) list.ListConference(conference, status);
+    list.Close();
+  }
+  EXPECT_EQ(in_memory.bytes(), lines);
+  EXPECT_EQ(fs.Bytes("dirlist.$$$"), "");
 }
 
 // The list is created before the record size is read, so a bad size leaves it empty.

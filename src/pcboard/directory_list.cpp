@@ -7,7 +7,6 @@
 #include "host/failure.h"
 #include "host/file_streams.h"
 #include "pcboard/conference_list.h"
-#include "run/screens.h"
 #include "text/text_rules.h"
 
 namespace listora {
@@ -33,7 +32,18 @@ void AddDirectoryListFile(ReadableFile& file, std::string_view conference_name,
   }
 }
 
-void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferences) {
+std::string_view DirListPathOfLine(std::string_view conference_line) {
+  return TrimTrailingBlanks(Columns(conference_line, 10, 48));
+}
+
+void AddConferenceDirectories(FileSystem& fs, std::string_view conference_line,
+                              DirectoryTable& table) {
+  const auto file =
+      fs.OpenForReading(DirListPathOfLine(conference_line), FailurePoint::kOpenDirListFile);
+  AddDirectoryListFile(*file, ColumnsFrom(conference_line, 50), table);
+}
+
+void BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_conferences) {
   DirectoryTable table;
   {
     TextFileReader conferences(fs, kDirectoryListFile, FailurePoint::kOpenConferenceList,
@@ -46,21 +56,23 @@ void BuildDirectoryList(FileSystem& fs, Console& console, Number num_of_conferen
         if (!conferences.HasLine()) break;
         line = conferences.ReadLine();
         failed_reads = 0;
-      } catch (const Failure&) {
+      } catch (const Failure& failure) {
         // A failed read of the list passes over one line under the conference policy; a
         // read that keeps failing would never end the stage, so a second one in a row stops
         // the run.
         if (!shown || ++failed_reads > 1) throw;
+        status.PassedOver(failure, kDirectoryListFile, "a line of the conference list");
         continue;
       }
-      ShowConferenceScreen(console, line, num_of_conferences);
+      status.ShowConferenceScreen(line, num_of_conferences);
       shown = true;
       try {
-        const auto file = fs.OpenForReading(TrimTrailingBlanks(Columns(line, 10, 48)),
-                                            FailurePoint::kOpenDirListFile);
-        AddDirectoryListFile(*file, ColumnsFrom(line, 50), table);
-      } catch (const Failure&) {
-        // The conference policy: the rest of this conference is passed over, silently.
+        AddConferenceDirectories(fs, line, table);
+      } catch (const Failure& failure) {
+        // The conference policy: the rest of this conference is passed over.
+        status.PassedOver(failure, DirListPathOfLine(line),
+                          "the rest of conference " + std::string(TrimBlanks(Columns(line, 1, 9))) +
+                              " (" + std::string(ColumnsFrom(line, 50)) + ")");
       }
     }
   }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "config/recorded_status_for_test.h"
 #include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "pcboard/conference_records.h"
 #include "pcboard/directory_list_record_for_test.h"
-#include "run/console.h"
 
 namespace listora {
 namespace {
@@ -79,13 +79,12 @@ class BuildDirectoryListTest : public ::testing::Test {
   }
 
   std::string Build() {
-    BuildDirectoryList(fs_, console_, 3);
+    BuildDirectoryList(fs_, status_, 3);
     return fs_.Bytes("dirlist.$$$");
   }
 
   MemoryFileSystem fs_;
-  MemorySink screen_;
-  Console console_{screen_, false};
+  test_status::RecordedStatus status_;
 };
 
 TEST_F(BuildDirectoryListTest, CollectsDistinctDirectoriesInOrderOfFirstAppearance) {
@@ -105,6 +104,10 @@ TEST_F(BuildDirectoryListTest, CollectsDistinctDirectoriesInOrderOfFirstAppearan
                          "C:\\FILES\\DIR3" + Blanks(26) + Blanks(40) + "Second\r\n" + Blanks(79) +
                          "\r\n");
   EXPECT_FALSE(fs_.Exists("C:\\LISTS\\MISSING.LST"));
+  EXPECT_EQ(
+      status_.diagnostics,
+      (std::vector<std::string>{
+          "passed over the rest of conference 2 (Gone): error 53 at C:\\LISTS\\MISSING.LST"}));
 }
 
 TEST_F(BuildDirectoryListTest, AnEmptyConferenceListGivesTheClosingLineAlone) {
@@ -129,7 +132,12 @@ TEST_F(BuildDirectoryListTest, FullTableDropsEveryDirectoryBeyondThe2500th) {
                    ConferenceLine(2, "C:\\MORE.LST", "More"),
                    ConferenceLine(3, "C:\\LAST.LST", "Last")});
   EXPECT_EQ(Build(), expected + Blanks(79) + "\r\n");
-  EXPECT_NE(console_.PlainText().find("Processing Conference : Last"), std::string::npos);
+  EXPECT_EQ(status_.screens.back(),
+            "conference screen " + ConferenceLine(3, "C:\\LAST.LST", "Last") + " of 3");
+  EXPECT_EQ(status_.diagnostics,
+            (std::vector<std::string>{
+                "passed over the rest of conference 2 (More): error 9 at C:\\MORE.LST",
+                "passed over the rest of conference 3 (Last): error 9 at C:\\LAST.LST"}));
 }
 
 }  // namespace

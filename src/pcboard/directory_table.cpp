@@ -12,7 +12,11 @@ std::string TrimmedUpper(std::string_view text) { return UpperCase(TrimBlanks(te
 
 void DirectoryTable::Add(DirectoryEntry entry) {
   if (entry.Path.empty() || paths_.contains(entry.Path)) return;
-  if (rows_.size() >= kRows) throw Failure(kSubscriptOutOfRange, FailurePoint::kStoreDirectory);
+  if (rows_.size() >= kRows) {
+    throw Failure(kSubscriptOutOfRange, FailurePoint::kStoreDirectory, {},
+                  "the directory table is full: it holds " + std::to_string(kRows) +
+                      " directories, and " + entry.Path + " would be one more");
+  }
   paths_.insert(entry.Path);
   rows_.push_back(std::move(entry));
 }

@@ -370,8 +370,11 @@ FileIndex::PathSpan FileIndex::SpanOfPath(uint16_t path_number) const {
 }
 
 std::string_view FileIndex::PathText(uint16_t path_number, PathSpan span) const {
-  if (span.size == PathSpan::kNoEnd)
-    throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord);
+  if (span.size == PathSpan::kNoEnd) {
+    throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord, {},
+                  "path record " + std::to_string(path_number) + " has no NUL in its " +
+                      std::to_string(kPathRecordSize) + " bytes");
+  }
   return PathRecord(path_number).substr(span.start, span.size);
 }
 

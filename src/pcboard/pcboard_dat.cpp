@@ -1,5 +1,6 @@
 #include "pcboard/pcboard_dat.h"
 
+#include "host/failure.h"
 #include "host/file_streams.h"
 
 namespace listora {
@@ -12,7 +13,14 @@ constexpr int kCnamesLine = 31;
 
 std::string ReadLineNumber(TextLineReader& text, int number, FailurePoint read_point) {
   std::string line;
-  for (int i = 1; i <= number; ++i) line = text.ReadLine(read_point);
+  for (int i = 1; i <= number; ++i) {
+    if (!text.HasLine()) {
+      throw Failure(kInputPastEnd, read_point, {},
+                    "it ends after line " + std::to_string(i - 1) + ", before line " +
+                        std::to_string(number));
+    }
+    line = text.ReadLine(read_point);
+  }
   return line;
 }
 

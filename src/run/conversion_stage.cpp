@@ -10,7 +10,7 @@
 #include "text/text_rules.h"
 
 namespace listora {
-void RunConversionStage(FileSystem& fs, Console& console, RunState& state, DebugLog& log) {
+void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, DebugLog& log) {
   const Settings& settings = state.settings;
   fs.RemovePages(settings.HtmlDir, FailurePoint::kRemoveOldPages);
   fs.RemoveIfExists(settings.HtmlDir + std::string(kIndexPageName),
@@ -24,10 +24,10 @@ void RunConversionStage(FileSystem& fs, Console& console, RunState& state, Debug
   SideFileOnDisk side_file(fs);
   EntryFormatter formatter(settings, locator, side_file);
   PathList members(settings.MembersFile, PathList::LineForm::kAsWritten,
-                   FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
+                   FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList, &status);
   PathList skip_list(settings.SkipFile, PathList::LineForm::kTrimmed, FailurePoint::kOpenSkipFile,
                      FailurePoint::kReadSkipFile);
-  PageContext context{fs,  console,          settings,  state.board.BBSName,
+  PageContext context{fs,  status,           settings,  state.board.BBSName,
                       log, contents.lines(), formatter, members};
 
   state.PageNumber = 0;

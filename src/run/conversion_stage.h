@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "config/debug_log.h"
+#include "config/run_status.h"
 #include "host/file_system.h"
-#include "run/console.h"
 #include "run/run_state.h"
 #include "text/text_lines.h"
 
@@ -14,7 +14,7 @@ namespace listora {
 // The conversion stage: old pages removed from HtmlDir, then one page for every line of the
 // directory list that the skip list does not name and whose text opens. PageNumber counts the
 // lines, so a passed-over line keeps its number without a page.
-void RunConversionStage(FileSystem& fs, Console& console, RunState& state, DebugLog& log);
+void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, DebugLog& log);
 
 }  // namespace listora
 

@@ -13,6 +13,7 @@
 #include "pcboard/directory_list.h"
 #include "pcboard/file_index.h"
 #include "pcboard/pcboard_dat.h"
+#include "run/console_status.h"
 #include "run/conversion_stage.h"
 #include "run/error_trap.h"
 #include "run/run_state.h"
@@ -23,7 +24,7 @@ namespace {
 
 // Reads the optional "listora.drv" into the file system; false, with the message on the
 // screen, when one of its lines is not understood.
-bool LoadDriveMap(FileSystem& fs, Console& console) {
+bool LoadDriveMap(FileSystem& fs, Console& console, RunStatus& status) {
   const std::optional<DriveMapParse> parse = ReadDriveMapFile(fs);
   if (!parse) return true;
   if (!parse->map) {
@@ -31,17 +32,60 @@ bool LoadDriveMap(FileSystem& fs, Console& console) {
     console.WriteLine("LISTORA Drive map error in listora.drv line " +
                       std::to_string(parse->bad_line));
     console.Show();
+    status.Warn(kDriveMapFile, "line " + std::to_string(parse->bad_line) +
+                                   " is not understood, so the run stops: write each line as a "
+                                   "drive letter and a colon, then the host folder (C: /srv/pcb), "
+                                   "or begin it with # as a comment");
     return false;
   }
   fs.SetDriveMap(parse->map);
   return true;
 }
 
-int RunStages(FileSystem& fs, Console& console, RunState& state) {
+// The file whose content a failure point reads, for a failure that found that content wrong
+// and so could not name the file itself; empty where the failure always names its file.
+std::string FileReadAt(FailurePoint point, const RunState& state) {
+  switch (point) {
+    case FailurePoint::kReadConfigurationLine:
+    case FailurePoint::kStoreRange:
+      return std::string(kConfigurationFile);
+    case FailurePoint::kReadSelectionItem:
+      return std::string(kSelectionFile);
+    case FailurePoint::kReadPcboardDatFirst:
+    case FailurePoint::kReadPcboardDatSecond:
+    case FailurePoint::kNameLineBlanks:
+    case FailurePoint::kTitleBlanks:
+      return PcboardDatPath(state.settings.PcbDir);
+    case FailurePoint::kReadRecordSize:
+    case FailurePoint::kConferenceNamesLength:
+    case FailurePoint::kDivideByRecordSize:
+    case FailurePoint::kReadMainBoardName:
+    case FailurePoint::kReadMainBoardPath:
+    case FailurePoint::kReadConferenceName:
+    case FailurePoint::kReadDirListPath:
+      return state.board.Cnames + ".@@@";
+    case FailurePoint::kReadNameContinuation:
+      return state.board.Cnames + ".add";
+    case FailurePoint::kReadIndexHeader:
+    case FailurePoint::kIndexLength:
+    case FailurePoint::kReadIndexForLookup:
+    case FailurePoint::kEndOfPathRecord:
+      return state.settings.IndexFile;
+    case FailurePoint::kReadConferenceLine:
+    case FailurePoint::kReadDirectoryListLine:
+      return std::string(kDirectoryListFile);
+    case FailurePoint::kReadContentsForIndex:
+      return std::string(kContentsFile);
+    default:
+      return {};
+  }
+}
+
+int RunStages(FileSystem& fs, Console& console, RunStatus& status, RunState& state) {
   ShowStartupScreen(console);
-  state.settings = ReadConfiguration(fs);
+  state.settings = ReadConfiguration(fs, status);
   const Settings& settings = state.settings;
-  if (!LoadDriveMap(fs, console)) return kStopped;
+  if (!LoadDriveMap(fs, console, status)) return kStopped;
 
   DebugLog log(fs, settings.DebugSwitch);
   log.Create();
@@ -64,17 +108,17 @@ int RunStages(FileSystem& fs, Console& console, RunState& state) {
     if (settings.SelectAll) SetAllRange(state.ranges, state.NumOfConferences);
     SelectionWalk walk(state.ranges, state.NumOfConferences);
     while (const std::optional<int64_t> conference = walk.Next()) {
-      conferences.ListConference(*conference, console);
+      conferences.ListConference(*conference, status);
     }
     conferences.Close();
   }
   log.Close();
 
-  BuildDirectoryList(fs, console, state.NumOfConferences);
+  BuildDirectoryList(fs, status, state.NumOfConferences);
   log.Reopen();
   log.CopyDirectoryList();
   log.ConversionHeading();
-  RunConversionStage(fs, console, state, log);
+  RunConversionStage(fs, status, state, log);
   log.Close();
 
   WriteIndexPageFile(fs, settings, state.board.BBSName);
@@ -88,12 +132,14 @@ int RunStages(FileSystem& fs, Console& console, RunState& state) {
 
 }  // namespace
 
-int RunListora(FileSystem& fs, Console& console) {
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics) {
   RunState state;
+  ConsoleStatus status(console, diagnostics);
   try {
-    return RunStages(fs, console, state);
+    return RunStages(fs, console, status, state);
   } catch (const Failure& failure) {
     ReportFailure(failure, console);
+    diagnostics.Stopped(failure, FileReadAt(failure.point(), state));
     return kStopped;
   }
 }

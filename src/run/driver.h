@@ -3,6 +3,7 @@
 
 #include "host/file_system.h"
 #include "run/console.h"
+#include "run/diagnostics.h"
 
 namespace listora {
 
@@ -15,8 +16,9 @@ enum ExitStatus : int {
 
 // One conversion run, from the start-up screen to the removal of the work files. Failures
 // outside the two narrow stretches that pass over a conference or a directory end the run
-// with the error report.
-int RunListora(FileSystem& fs, Console& console);
+// with the error report. What the operator should know besides the screen goes to
+// `diagnostics`, for the caller to print once the last screen is out.
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics);
 
 }  // namespace listora
 

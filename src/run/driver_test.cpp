@@ -169,6 +169,9 @@ class FaultyFileSystem : public FileSystem {
   }
 
   void SetDriveMap(std::optional<DriveMap> map) override { inner_.SetDriveMap(std::move(map)); }
+  std::optional<std::string> HostPathOf(std::string_view path) override {
+    return inner_.HostPathOf(path);
+  }
   std::unique_ptr<ReadableFile> OpenForReading(std::string_view path, FailurePoint point) override;
   std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,
                                                FailurePoint point) override;
@@ -311,7 +314,8 @@ RunResult RunOnFreshBoard(Links links, std::set<OperationKind> kinds, int fail_a
   FaultyFileSystem fs(host, std::move(kinds), fail_at, error);
   MemorySink sink;
   Console console(sink, false);
-  const int status = RunListora(fs, console);
+  Diagnostics diagnostics(fs);
+  const int status = RunListora(fs, console, diagnostics);
   return {status, console.PlainText(), fs.operations()};
 }
 
@@ -361,7 +365,8 @@ TEST(DriverTest, ACleanRunWritesThePagesAndRemovesItsWorkFiles) {
     DosFileSystem fs(host);
     MemorySink sink;
     Console console(sink, false);
-    EXPECT_EQ(RunListora(fs, console), kFinished);
+    Diagnostics diagnostics(fs);
+    EXPECT_EQ(RunListora(fs, console, diagnostics), kFinished);
     EXPECT_TRUE(folder.Exists("c/WEB/DERIR1.HTM"));
     EXPECT_TRUE(folder.Exists("c/WEB/DERIR2.HTM"));
     EXPECT_FALSE(folder.Exists("c/WEB/DERIR3.HTM"));  // its text is missing
@@ -390,7 +395,8 @@ TEST(DriverTest, ABadDriveMapLineStopsTheRunWithItsLineNumber) {
   DosFileSystem fs(host);
   MemorySink sink;
   Console console(sink, false);
-  EXPECT_EQ(RunListora(fs, console), kStopped);
+  Diagnostics diagnostics(fs);
+  EXPECT_EQ(RunListora(fs, console, diagnostics), kStopped);
   EXPECT_EQ(console.PlainText(), "LISTORA Drive map error in listora.drv line 3\n");
   EXPECT_FALSE(folder.Exists("debug.htm"));
 }

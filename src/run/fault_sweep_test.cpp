@@ -184,8 +184,9 @@ Outcome RunFrom(const Tree& start, FaultClass fault, FaultSpan span, uint64_t fi
     DosFileSystem fs(faulty);
     MemorySink sink;
     Console console(sink, false);
+    Diagnostics diagnostics(fs);
     try {
-      outcome.status = RunListora(fs, console);
+      outcome.status = RunListora(fs, console, diagnostics);
     } catch (...) {
       outcome.escaped = true;
     }

@@ -58,7 +58,7 @@ size_t TextLineReader::SpecialBefore(std::string_view window, size_t limit) {
 }
 
 std::string_view TextLineReader::NextLine(FailurePoint point) {
-  if (!HasLine()) throw Failure(kInputPastEnd, point);
+  if (!HasLine()) throw Failure(kInputPastEnd, point, {}, "no line is left to read");
   line_.clear();
   while (!bytes_.AtEnd()) {
     const std::string_view window = bytes_.Window();

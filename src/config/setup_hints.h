@@ -1,0 +1,31 @@
+#ifndef LISTORA_CONFIG_SETUP_HINTS_H_
+#define LISTORA_CONFIG_SETUP_HINTS_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "config/run_status.h"
+#include "config/settings.h"
+
+namespace listora {
+
+// The classic mistakes of a new set-up that the run takes as written, without a failure,
+// each told to the operator as its fix. None of them changes what the run does.
+
+// "listora.cfg" read with a line feed inside a line: the file was saved with Unix line ends,
+// so its lines run together. Told as the command that converts the file.
+void WarnOfUnixLineEnds(RunStatus& status);
+
+// Keywords with a blank before or after them, an empty HtmlDir, and a UrlBase without its
+// closing "/" in URL mode.
+void WarnOfSettingMistakes(const std::array<std::string, kSettingsLines>& lines,
+                           const Settings& settings, RunStatus& status);
+
+// A members-list line with a blank before or after its path never matches a directory.
+void WarnOfBlankAroundMembersLine(std::string_view members_file, int line_number,
+                                  std::string_view line, RunStatus& status);
+
+}  // namespace listora
+
+#endif  // LISTORA_CONFIG_SETUP_HINTS_H_

@@ -1,0 +1,82 @@
+#include "run/check_report.h"
+
+#include "host/drive_map.h"
+#include "host/error_number.h"
+#include "text/cp437.h"
+
+namespace listora {
+
+void CheckReport::File(std::string_view label, std::optional<std::string_view> dos_path,
+                       const std::optional<std::string>& host_path, std::string_view status) {
+  line_ = label;
+  if (dos_path) {
+    line_ += ' ';
+    Quote(*dos_path);
+  }
+  line_ += " -> ";
+  if (host_path) {
+    for (const char byte : *host_path) {
+      const auto code = static_cast<unsigned char>(byte);
+      if (code < 32 || code == 127) {
+        line_ += Cp437Glyph(code);
+      } else {
+        line_ += byte;
+      }
+    }
+  } else if (dos_path && dos_path->size() >= 2 && IsDriveLetter((*dos_path)[0]) &&
+             (*dos_path)[1] == ':') {
+    line_ += "(drive ";
+    line_ += BoardText(dos_path->substr(0, 2));
+    line_ += " is not in listora.drv)";
+  } else {
+    line_ += "(no host path)";
+  }
+  line_ += ": ";
+  line_ += status;
+  End();
+}
+
+void CheckReport::Setting(std::string_view label, std::string_view text, std::string_view meaning) {
+  line_ = label;
+  line_ += ' ';
+  Quote(text);
+  line_ += ": ";
+  line_ += meaning;
+  End();
+}
+
+void CheckReport::Line(std::string_view text) {
+  line_ = text;
+  End();
+}
+
+void CheckReport::Quote(std::string_view board_text) {
+  line_ += '"';
+  line_ += BoardText(board_text);
+  line_ += '"';
+}
+
+void CheckReport::End() {
+  line_ += '\n';
+  out_.WriteBytes(line_);
+}
+
+std::string FailureText(const Failure& failure) {
+  return "error " + std::to_string(failure.error_number()) + " (" +
+         std::string(ErrorNumberMeaning(failure.error_number())) + ")";
+}
+
+std::string Count(int64_t count, std::string_view noun, std::string_view plural) {
+  std::string counted = std::to_string(count) + " ";
+  if (count == 1) return counted + std::string(noun);
+  return counted + (plural.empty() ? std::string(noun) + "s" : std::string(plural));
+}
+
+std::string BoardText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char byte : text) shown += Cp437Glyph(static_cast<unsigned char>(byte));
+  return shown;
+}
+
+}  // namespace listora

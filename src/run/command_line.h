@@ -1,0 +1,54 @@
+#ifndef LISTORA_RUN_COMMAND_LINE_H_
+#define LISTORA_RUN_COMMAND_LINE_H_
+
+#include <span>
+#include <string_view>
+
+namespace listora {
+
+// What the command line asks for. No argument is the conversion run, exactly as ever, so that
+// an old cron line keeps its meaning; the options only quieten it or put the check in its
+// place. -q and -n go together, also as one "-qn"; -h, --help and --version stand alone.
+struct CommandLine {
+  enum class Action { kConvert, kCheck, kHelp, kVersion, kUsageError };
+  Action action = Action::kConvert;
+  bool quiet = false;  // off a terminal, a run or check that ends well prints nothing
+};
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// Whether the end of a run or check, its last screen or its report, is printed: always on a
+// terminal and without -q; with -q off a terminal only when it did not end well, so that cron
+// mails what needs the operator and nothing else.
+bool PrintsTheEnd(bool quiet, bool is_terminal, bool ended_well);
+
+// The line standard error gets for an unknown option or a wrong combination.
+inline constexpr std::string_view kUsageLine =
+    "usage: listora [-q | --quiet] [-n | --check] | -h | --help | --version\n";
+
+// What --help prints.
+inline constexpr std::string_view kHelpText =
+    "Usage: listora [-q | --quiet] [-n | --check]\n"
+    "       listora -h | --help | --version\n"
+    "Converts the file directories of a PCBoard board into HTML pages. Every\n"
+    "setting comes from listora.cfg in the current folder, the drive letters\n"
+    "of its paths from listora.drv beside it. With no option the program makes\n"
+    "one conversion run.\n"
+    "\n"
+    "  -q, --quiet    off a terminal, print nothing when the run ends well\n"
+    "                 (the form for cron); a stopped run prints its report\n"
+    "  -n, --check    read the settings, the drive map and the board's files\n"
+    "                 as a run would and print each setting and file with its\n"
+    "                 host path and whether it is there, then how many pages a\n"
+    "                 run would write; write nothing. Exit status 0 when a run\n"
+    "                 could go ahead, 1 when it would stop\n"
+    "  -h, --help     print this help\n"
+    "      --version  print the version\n"
+    "-q and -n go together, also as -qn; -h, --help and --version stand alone.\n"
+    "\n"
+    "See listora(1) for the configuration, the drive map and the files.\n";
+
+}  // namespace listora
+
+#endif  // LISTORA_RUN_COMMAND_LINE_H_

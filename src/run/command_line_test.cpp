@@ -1,0 +1,99 @@
+#include "run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace listora {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct CommandLineCase {
+  std::vector<std::string_view> arguments;
+  Action action;
+  bool quiet;
+};
+
+std::string Joined(const std::vector<std::string_view>& arguments) {
+  std::string joined;
+  for (const std::string_view argument : arguments) joined += "[" + std::string(argument) + "]";
+  return joined;
+}
+
+TEST(CommandLineTest, OptionsAndTheirCombinations) {
+  const CommandLineCase cases[] = {
+      {{}, Action::kConvert, false},
+      {{"-q"}, Action::kConvert, true},
+      {{"--quiet"}, Action::kConvert, true},
+      {{"-q", "--quiet"}, Action::kConvert, true},
+      {{"-n"}, Action::kCheck, false},
+      {{"--check"}, Action::kCheck, false},
+      {{"-qn"}, Action::kCheck, true},
+      {{"-nq"}, Action::kCheck, true},
+      {{"--check", "-q"}, Action::kCheck, true},
+      {{"-h"}, Action::kHelp, false},
+      {{"--help"}, Action::kHelp, false},
+      {{"--version"}, Action::kVersion, false},
+      // Help and version take no other option.
+      {{"-h", "-q"}, Action::kUsageError, false},
+      {{"-hn"}, Action::kUsageError, false},
+      {{"--help", "--help"}, Action::kUsageError, false},
+      {{"--version", "--check"}, Action::kUsageError, false},
+      {{"--help", "--version"}, Action::kUsageError, false},
+      // Unknown options, and arguments that are no options: the program takes no file names.
+      {{"-x"}, Action::kUsageError, false},
+      {{"-qx"}, Action::kUsageError, false},
+      {{"-Q"}, Action::kUsageError, false},
+      {{"--HELP"}, Action::kUsageError, false},
+      {{"--quiet=yes"}, Action::kUsageError, false},
+      {{"-quiet"}, Action::kUsageError, false},
+      {{"-v"}, Action::kUsageError, false},
+      {{"-"}, Action::kUsageError, false},
+      {{"--"}, Action::kUsageError, false},
+      {{""}, Action::kUsageError, false},
+      {{"listora.cfg"}, Action::kUsageError, false},
+      {{"-q", "listora.cfg"}, Action::kUsageError, false},
+  };
+  for (const CommandLineCase& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action) << Joined(c.arguments);
+    EXPECT_EQ(line.quiet, c.quiet) << Joined(c.arguments);
+  }
+}
+
+TEST(CommandLineTest, QuietSilencesOnlyWhatEndsWellOffATerminal) {
+  const struct {
+    bool quiet;
+    bool is_terminal;
+    bool ended_well;
+    bool printed;
+  } cases[] = {
+      {false, false, true, true}, {false, false, false, true}, {false, true, true, true},
+      {false, true, false, true}, {true, false, true, false},  {true, false, false, true},
+      {true, true, true, true},   {true, true, false, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PrintsTheEnd(c.quiet, c.is_terminal, c.ended_well), c.printed)
+        << c.quiet << c.is_terminal << c.ended_well;
+  }
+}
+
+// The help names where the settings come from and every option; no line is wider than the
+// 80-column screen the operator reads it on.
+TEST(CommandLineTest, HelpNamesTheConfigurationAndEveryOption) {
+  const std::string help(kHelpText);
+  EXPECT_NE(help.find("listora.cfg in the current folder"), std::string::npos);
+  for (const char* option : {"-q, --quiet", "-n, --check", "-h, --help", "--version"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  size_t start = 0;
+  for (size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', start)) {
+    EXPECT_LE(end - start, 80U) << help.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+}  // namespace
+}  // namespace listora

@@ -1,0 +1,62 @@
+#include "run/diagnostics.h"
+
+#include <optional>
+
+#include "host/error_number.h"
+
+namespace listora {
+
+void Diagnostics::Stopped(const Failure& failure, std::string_view file) {
+  text_ += "listora: ";
+  AppendFailure(failure, file);
+  text_ += '\n';
+}
+
+void Diagnostics::PassedOver(const Failure& failure, std::string_view file,
+                             std::string_view passed_over) {
+  text_ += "listora: warning: passed over ";
+  text_ += passed_over;
+  text_ += " after ";
+  AppendFailure(failure, file);
+  text_ += '\n';
+}
+
+void Diagnostics::Warn(std::string_view file, std::string_view warning) {
+  text_ += "listora: warning: ";
+  AppendPaths(file);
+  text_ += ": ";
+  text_ += warning;
+  text_ += '\n';
+}
+
+void Diagnostics::AppendFailure(const Failure& failure, std::string_view file) {
+  text_ += "error " + std::to_string(failure.error_number());
+  const std::string_view meaning = ErrorNumberMeaning(failure.error_number());
+  if (!meaning.empty()) {
+    text_ += " (";
+    text_ += meaning;
+    text_ += ')';
+  }
+  const std::string_view dos_path = failure.dos_path().empty() ? file : failure.dos_path();
+  if (!dos_path.empty()) {
+    text_ += " at ";
+    AppendPaths(dos_path);
+  }
+  if (!failure.reason().empty()) {
+    text_ += ": ";
+    text_ += failure.reason();
+  }
+  // As the screen's "Error in Line Number" names it.
+  text_ += " [line number " + std::to_string(static_cast<int>(failure.point())) + ']';
+}
+
+void Diagnostics::AppendPaths(std::string_view dos_path) {
+  text_ += dos_path;
+  const std::optional<std::string> host_path = fs_.HostPathOf(dos_path);
+  if (!host_path) return;
+  text_ += " (";
+  text_ += *host_path;
+  text_ += ')';
+}
+
+}  // namespace listora
