@@ -37,22 +37,6 @@ constexpr std::array<bool, 256> HrefPlainBytes() {
 
 constexpr std::array<bool, 256> kHrefPlain = HrefPlainBytes();
 
-void AppendEntity(std::string& out, char c) {
-  switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    default:
-      out += "&quot;";
-  }
-}
-
 char* WriteEntity(char* out, char c) {
   switch (c) {
     case '&':
@@ -70,90 +54,33 @@ char* WriteEntity(char* out, char c) {
   }
 }
 
-// Whether one of the 8 bytes of `word` needs escaping: & < > ", or, with `high`, a byte of 128
-// or more. A zero byte of word ^ c marks a byte equal to c; b | 4 is '&' for '"' and '&' alone,
-// b | 2 is '>' for '<' and '>' alone.
-bool WordNeedsEscaping(uint64_t word, bool high) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  const auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighBits; };
-  return has_zero_byte((word | (kOnes * 4)) ^ (kOnes * '&')) ||
-         has_zero_byte((word | (kOnes * 2)) ^ (kOnes * '>')) || (high && (word & kHighBits));
-}
-
-size_t NextToEscapeByBytes(std::string_view text, size_t from, bool high) {
-  for (size_t i = from; i < text.size(); ++i) {
-    const ByteClass kind = kByteClasses[static_cast<unsigned char>(text[i])];
-    if (kind == ByteClass::kSpecial || (kind == ByteClass::kHigh && high)) return i;
-  }
-  return text.size();
-}
-
 #if defined(__SSE2__)
 
 __m128i LoadBlock(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 
-// One bit for each of the 16 bytes that needs escaping, the first byte's lowest.
-uint32_t BlockToEscape(__m128i bytes, bool high) {
+// One bit for each of the 16 bytes that is & < > or ", the first byte's lowest: b | 4 is '&'
+// for '"' and '&' alone, b | 2 is '>' for '<' and '>' alone.
+uint32_t BlockToEscape(__m128i bytes) {
   const __m128i amp_or_quot =
       _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('&'));
   const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
-  uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(amp_or_quot, angle)));
-  if (high) mask |= static_cast<uint32_t>(_mm_movemask_epi8(bytes));
-  return mask;
-}
-
-// The first byte from `from` on that needs escaping, or the size of `text`: 16 bytes at a
-// time, the last block overlapping the one before, since most of a listing needs none.
-size_t NextToEscape(std::string_view text, size_t from, bool high) {
-  const size_t size = text.size();
-  size_t i = from;
-  for (; i + 16 <= size; i += 16) {
-    const uint32_t mask = BlockToEscape(LoadBlock(text.data() + i), high);
-    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
-  }
-  if (i == size) return size;
-  if (size >= 16) {
-    const uint32_t mask =
-        BlockToEscape(LoadBlock(text.data() + size - 16), high) >> (i + 16 - size);
-    return mask != 0 ? i + static_cast<size_t>(__builtin_ctz(mask)) : size;
-  }
-  if (size - i >= 8) {
-    uint64_t first;
-    uint64_t last;
-    std::memcpy(&first, text.data() + i, 8);
-    std::memcpy(&last, text.data() + size - 8, 8);
-    if (!WordNeedsEscaping(first, high) && !WordNeedsEscaping(last, high)) return size;
-  }
-  return NextToEscapeByBytes(text, i, high);
-}
-
-#else
-
-// The first byte from `from` on that needs escaping, or the size of `text`; eight bytes at a
-// time, since most of a listing needs none.
-size_t NextToEscape(std::string_view text, size_t from, bool high) {
-  size_t i = from;
-  while (i + 8 <= text.size()) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (WordNeedsEscaping(word, high)) break;
-    i += 8;
-  }
-  return NextToEscapeByBytes(text, i, high);
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(amp_or_quot, angle)));
 }
 
 #endif
 
 // Copies runs of plain bytes whole; `high_as_reference` chooses what bytes of 128 or more become.
+// It serves the board name, the descriptions and the index rows, a few per page: byte by byte.
 void AppendEscaped(std::string& out, std::string_view text, bool high_as_reference) {
   size_t run = 0;
-  for (size_t i = NextToEscape(text, 0, high_as_reference); i < text.size();
-       i = NextToEscape(text, run, high_as_reference)) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const ByteClass kind = kByteClasses[static_cast<unsigned char>(text[i])];
+    if (kind == ByteClass::kPlain || (kind == ByteClass::kHigh && !high_as_reference)) continue;
     out.append(text, run, i - run);
     run = i + 1;
-    if (kByteClasses[static_cast<unsigned char>(text[i])] == ByteClass::kSpecial) {
-      AppendEntity(out, text[i]);
+    if (kind == ByteClass::kSpecial) {
+      char entity[6];
+      out.append(entity, WriteEntity(entity, text[i]));
     } else {
       out += "&#";
       out += std::to_string(Cp437CodePoint(static_cast<unsigned char>(text[i])));
@@ -186,7 +113,7 @@ char* WriteEscapedHtml(char* out, std::string_view text) {
     const __m128i bytes = LoadBlock(next);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
     const auto left = static_cast<size_t>(end - next);
-    uint32_t mask = BlockToEscape(bytes, false);
+    uint32_t mask = BlockToEscape(bytes);
     if (left < 16) mask &= (1U << left) - 1;
     if (mask == 0) {
       const size_t step = left < 16 ? left : 16;
