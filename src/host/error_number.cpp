@@ -60,4 +60,11 @@ std::string_view ErrorNumberMeaning(int error_number) {
   }
 }
 
+std::string ErrorNumberText(int error_number) {
+  std::string text = "error " + std::to_string(error_number);
+  const std::string_view meaning = ErrorNumberMeaning(error_number);
+  if (!meaning.empty()) text += " (" + std::string(meaning) + ")";
+  return text;
+}
+
 }  // namespace listora

@@ -61,10 +61,7 @@ void CheckReport::End() {
   out_.WriteBytes(line_);
 }
 
-std::string FailureText(const Failure& failure) {
-  return "error " + std::to_string(failure.error_number()) + " (" +
-         std::string(ErrorNumberMeaning(failure.error_number())) + ")";
-}
+std::string FailureText(const Failure& failure) { return ErrorNumberText(failure.error_number()); }
 
 std::string Count(int64_t count, std::string_view noun, std::string_view plural) {
   std::string counted = std::to_string(count) + " ";

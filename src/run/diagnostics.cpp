@@ -30,13 +30,7 @@ void Diagnostics::Warn(std::string_view file, std::string_view warning) {
 }
 
 void Diagnostics::AppendFailure(const Failure& failure, std::string_view file) {
-  text_ += "error " + std::to_string(failure.error_number());
-  const std::string_view meaning = ErrorNumberMeaning(failure.error_number());
-  if (!meaning.empty()) {
-    text_ += " (";
-    text_ += meaning;
-    text_ += ')';
-  }
+  text_ += ErrorNumberText(failure.error_number());
   const std::string_view dos_path = failure.dos_path().empty() ? file : failure.dos_path();
   if (!dos_path.empty()) {
     text_ += " at ";
