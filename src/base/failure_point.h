@@ -1,5 +1,5 @@
-#ifndef LISTORA_HOST_FAILURE_POINT_H_
-#define LISTORA_HOST_FAILURE_POINT_H_
+#ifndef LISTORA_BASE_FAILURE_POINT_H_
+#define LISTORA_BASE_FAILURE_POINT_H_
 
 namespace listora {
 
@@ -92,6 +92,8 @@ enum class FailurePoint : int {
   kCloseContents = 807,
   kRemoveDirectoryListFile = 808,
   kRemoveContentsFile = 809,
+  kRemoveOldFindPage = 810,
+  kRemoveOldFindData = 811,
 
   // Directory page writer.
   kOpenDirectoryText = 900,
@@ -121,8 +123,20 @@ enum class FailurePoint : int {
 
   // Look-ups that never end in a report: the host paths the set-up check shows.
   kLookUpForDisplay = 1200,
+
+  // The locks that keep runs apart.
+  kLockCurrentFolder = 1300,
+  kLockHtmlDir = 1301,
+
+  // Search page and its data.
+  kCreateFindData = 1400,
+  kWriteFindData = 1401,
+  kCloseFindData = 1402,
+  kCreateFindPage = 1403,
+  kWriteFindPage = 1404,
+  kCloseFindPage = 1405,
 };
 
 }  // namespace listora
 
-#endif  // LISTORA_HOST_FAILURE_POINT_H_
+#endif  // LISTORA_BASE_FAILURE_POINT_H_

@@ -1,10 +1,10 @@
-#ifndef LISTORA_HOST_FAILURE_H_
-#define LISTORA_HOST_FAILURE_H_
+#ifndef LISTORA_BASE_FAILURE_H_
+#define LISTORA_BASE_FAILURE_H_
 
 #include <exception>
 #include <string>
 
-#include "host/failure_point.h"
+#include "base/failure_point.h"
 
 namespace listora {
 
@@ -27,7 +27,8 @@ enum ErrorNumber : int {
 // The one failure type of the program: what went wrong and which statement failed.
 // Raised by the host layer and the stages; caught only where a failure policy applies.
 // For the operator's diagnostics on standard error it may also say where: the path as the
-// settings or PCBoard's files give it, and what was wrong, told with the host paths involved.
+// settings or PCBoard's files give it, and what was wrong, told with the host paths involved
+// (a DOS-side text in it is put in as PrintableDosText gives it).
 // Neither ever reaches the screen, the log, the work files or the pages.
 class Failure : public std::exception {
  public:
@@ -55,4 +56,4 @@ class Failure : public std::exception {
 
 }  // namespace listora
 
-#endif  // LISTORA_HOST_FAILURE_H_
+#endif  // LISTORA_BASE_FAILURE_H_

@@ -1,33 +1,8 @@
-#include "host/error_number.h"
+#include "base/error_number.h"
 
-#include <cerrno>
-
-#include "host/failure.h"
+#include "base/failure.h"
 
 namespace listora {
-
-int ErrorNumberForErrno(int err) {
-  switch (err) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kPermissionDenied;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyFiles;
-    case ENOSPC:
-    case EDQUOT:
-      return kDiskFull;
-    case ENAMETOOLONG:
-      return kBadFileName;
-    default:
-      return kPathFileAccessError;
-  }
-}
 
 std::string_view ErrorNumberMeaning(int error_number) {
   switch (error_number) {
