@@ -1,6 +1,8 @@
 // Builds the directory list from an arbitrary conference list and arbitrary directory-list
 // files, and compares the "dirlist.$$$" it leaves with the table worked out record by record:
-// the distinct upper-cased, trimmed paths in order of first appearance, at most 2500.
+// the distinct upper-cased, trimmed paths in order of first appearance, at most 2500, each
+// NUL, LF, CR and Ctrl-Z of a field written as a blank. Read back by the line rule, every row
+// is one line with its three fields in their columns, and the closing line follows.
 //
 // Input: byte 0 of 240 or more asks for (byte 0 - 239) x 200 stamped copies of the first record
 // of file 0 before that file's own bytes, each with its copy number as four digits in path
@@ -46,6 +48,15 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// A field as a work file holds it: NUL, LF, CR and Ctrl-Z as blanks.
+std::string Blanked(std::string_view field) {
+  std::string text(field);
+  for (char& c : text) {
+    if (c == '\0' || c == '\n' || c == '\r' || c == '\x1a') c = ' ';
+  }
+  return text;
+}
+
 std::string StampedFile(std::string_view own_bytes, size_t copies) {
   std::string file;
   if (own_bytes.size() >= kRecordSize) {
@@ -60,15 +71,22 @@ std::string StampedFile(std::string_view own_bytes, size_t copies) {
   return file.append(own_bytes);
 }
 
-// The directory list the stage must write, worked out from the conference list's columns (path
-// 10 to 48 without trailing blanks, name from 50) and the whole records of the file the path
-// names, by its upper-cased name. The conference list itself is such a file too: a path may
-// name "dirlist.$$$".
-std::string ExpectedList(const std::map<std::string, std::string>& files,
-                         std::string_view conference_list) {
+// One row of the directory list, its fields as the list holds them.
+struct Row {
+  std::string path;
+  std::string description;
+  std::string conference_name;
+};
+
+// The rows the stage must write, worked out from the conference list's columns (path 10 to 48
+// without trailing blanks, name from 50) and the whole records of the file the path names, by
+// its upper-cased name. The conference list itself is such a file too: a path may name
+// "dirlist.$$$".
+
+std::vector<Row> ExpectedRows(const std::map<std::string, std::string>& files,
+                              std::string_view conference_list) {
   std::unordered_set<std::string> known;
-  std::string list;
-  size_t rows = 0;
+  std::vector<Row> rows;
   for (const std::string& line : listora::fuzz::TextLinesOf(conference_list)) {
     std::string_view path = line.size() > 9 ? std::string_view(line).substr(9, 39) : "";
     while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
@@ -79,17 +97,33 @@ std::string ExpectedList(const std::map<std::string, std::string>& files,
     for (size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize) {
       const std::string record_path = Upper(Trimmed(file.substr(at, 30)));
       if (record_path.empty() || known.contains(record_path)) continue;
-      if (rows == kTableRows) break;
+      if (rows.size() == kTableRows) break;
       known.insert(record_path);
-      ++rows;
-      std::string row = record_path;
-      row.resize(39, ' ');
-      row += Upper(Trimmed(file.substr(at + 59, 35)));
-      row.resize(79, ' ');
-      list += row + std::string(name) + "\r\n";
+      rows.push_back(
+          {Blanked(record_path), Blanked(Upper(Trimmed(file.substr(at + 59, 35)))), Blanked(name)});
     }
   }
+  return rows;
+}
+
+// The rows as lines, each field padded to its columns, and the closing line.
+std::string ListOf(const std::vector<Row>& rows) {
+  std::string list;
+  for (const Row& row : rows) {
+    std::string line = row.path;
+    line.resize(39, ' ');
+    line += row.description;
+    line.resize(79, ' ');
+    list += line + row.conference_name + "\r\n";
+  }
   return list + std::string(79, ' ') + "\r\n";
+}
+
+// Whether `width` columns from `first` (from 0) of a line read back hold the field, padded
+// with blanks; every field is shorter than its columns.
+bool HoldsField(std::string_view line, size_t first, size_t width, std::string field) {
+  field.resize(width, ' ');
+  return line.size() >= first + width && line.substr(first, width) == field;
 }
 
 }  // namespace
@@ -113,7 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   listora::Diagnostics diagnostics(fs);
   listora::ConsoleStatus status(console, diagnostics);
   listora::BuildDirectoryList(fs, status, 5);
-  Require(fs.Bytes("dirlist.$$$") == ExpectedList(files, conference_list),
+  const std::string written = fs.Bytes("dirlist.$$$");
+  const std::vector<Row> rows = ExpectedRows(files, conference_list);
+  Require(written == ListOf(rows),
           "the directory list holds each distinct directory once, in order of first appearance");
+  const std::vector<std::string> lines = listora::fuzz::TextLinesOf(written);
+  Require(lines.size() == rows.size() + 1, "every row reads back as one line");
+  for (size_t k = 0; k < rows.size(); ++k) {
+    Require(HoldsField(lines[k], 0, 39, rows[k].path) &&
+                HoldsField(lines[k], 39, 40, rows[k].description) &&
+                lines[k].substr(79) == rows[k].conference_name,
+            "a row read back has its path, description and conference name in their columns");
+  }
+  Require(lines.back() == std::string(79, ' '), "the closing line reads back last");
   return 0;
 }

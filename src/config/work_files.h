@@ -17,6 +17,9 @@ inline constexpr std::string_view kSideFile = "listora.x";
 
 // The index page's name within HtmlDir, joined to it by plain concatenation.
 inline constexpr std::string_view kIndexPageName = "\\dovora.htm";
+// The search page and its data, beside it (written with --find, removed by every run).
+inline constexpr std::string_view kFindPageName = "\\dovfind.htm";
+inline constexpr std::string_view kFindDataName = "\\dovfind.js";
 
 }  // namespace listora
 

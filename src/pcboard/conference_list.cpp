@@ -1,5 +1,6 @@
 #include "pcboard/conference_list.h"
 
+#include <optional>
 #include <string>
 
 #include "config/work_files.h"
@@ -34,6 +35,17 @@ void ConferenceList::ListConference(int64_t conference, RunStatus& status) {
   if (path.find(':') != std::string::npos) {
     list_.WriteLine(ConferenceLine(conference, path, name));
   }
+}
+
+int64_t ConferenceList::ListSelection(RangeTable& ranges, bool select_all, RunStatus& status) {
+  if (select_all) SetAllRange(ranges, NumOfConferences());
+  SelectionWalk walk(ranges, NumOfConferences());
+  int64_t listed = 0;
+  while (const std::optional<int64_t> conference = walk.Next()) {
+    ListConference(*conference, status);
+    ++listed;
+  }
+  return listed;
 }
 
 void ConferenceList::Close() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/run_status.h"
+#include "config/selection_list.h"
 #include "host/file_streams.h"
 #include "host/file_system.h"
 #include "pcboard/conference_records.h"
@@ -31,6 +32,11 @@ class ConferenceList {
 
   // Shows the number on the progress screen and lists the conference when its path holds ":".
   void ListConference(int64_t conference, RunStatus& status);
+
+  // Lists every conference the selection yields, in its order; with `select_all` the
+  // selection is first set to the single range 1 to NumOfConferences. Returns how many
+  // conferences it yielded.
+  int64_t ListSelection(RangeTable& ranges, bool select_all, RunStatus& status);
 
   // Ends the conference list; the conference files close with the object.
   void Close();

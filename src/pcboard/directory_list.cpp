@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/failure.h"
 #include "config/work_files.h"
-#include "host/failure.h"
 #include "host/file_streams.h"
 #include "pcboard/conference_list.h"
 #include "text/text_rules.h"
@@ -14,6 +14,24 @@ namespace {
 
 constexpr uint64_t kRecordSize = 96;
 constexpr uint64_t kRecordsPerRead = 1024;
+
+// The run's steps: a conference whose file fails is passed over from the failure on, with a
+// warning.
+class PassOverSteps : public ConferenceSteps {
+ public:
+  explicit PassOverSteps(RunStatus& status) : status_(status) {}
+
+  void Collected(std::string_view conference_line, size_t, const Failure* failure) override {
+    if (failure == nullptr) return;
+    status_.PassedOver(*failure, DirListPathOfLine(conference_line),
+                       "the rest of conference " +
+                           std::string(TrimBlanks(Columns(conference_line, 1, 9))) + " (" +
+                           std::string(ColumnsFrom(conference_line, 50)) + ")");
+  }
+
+ private:
+  RunStatus& status_;
+};
 
 }  // namespace
 
@@ -43,38 +61,45 @@ void AddConferenceDirectories(FileSystem& fs, std::string_view conference_line,
   AddDirectoryListFile(*file, ColumnsFrom(conference_line, 50), table);
 }
 
+void CollectDirectories(FileSystem& fs, TextLineReader& conferences, RunStatus& status,
+                        Number num_of_conferences, DirectoryTable& table, ConferenceSteps& steps) {
+  bool shown = false;  // the conference policy holds from the first conference screen on
+  int failed_reads = 0;
+  for (;;) {
+    std::string_view line;
+    try {
+      if (!conferences.HasLine()) break;
+      line = conferences.NextLine(FailurePoint::kReadConferenceLine);
+      failed_reads = 0;
+    } catch (const Failure& failure) {
+      // A failed read of the list passes over one line under the conference policy; a
+      // read that keeps failing would never end the stage, so a second one in a row stops
+      // the run.
+      if (!shown || ++failed_reads > 1) throw;
+      status.PassedOver(failure, kDirectoryListFile, "a line of the conference list");
+      continue;
+    }
+    status.ShowConferenceScreen(line, num_of_conferences);
+    shown = true;
+    const size_t known = table.EntryCount();
+    try {
+      AddConferenceDirectories(fs, line, table);
+    } catch (const Failure& failure) {
+      // The conference policy: the rest of this conference is passed over.
+      steps.Collected(line, table.EntryCount() - known, &failure);
+      continue;
+    }
+    steps.Collected(line, table.EntryCount() - known, nullptr);
+  }
+}
+
 void BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_conferences) {
   DirectoryTable table;
   {
     TextFileReader conferences(fs, kDirectoryListFile, FailurePoint::kOpenConferenceList,
                                FailurePoint::kReadConferenceLine);
-    bool shown = false;  // the conference policy holds from the first conference screen on
-    int failed_reads = 0;
-    for (;;) {
-      std::string line;
-      try {
-        if (!conferences.HasLine()) break;
-        line = conferences.ReadLine();
-        failed_reads = 0;
-      } catch (const Failure& failure) {
-        // A failed read of the list passes over one line under the conference policy; a
-        // read that keeps failing would never end the stage, so a second one in a row stops
-        // the run.
-        if (!shown || ++failed_reads > 1) throw;
-        status.PassedOver(failure, kDirectoryListFile, "a line of the conference list");
-        continue;
-      }
-      status.ShowConferenceScreen(line, num_of_conferences);
-      shown = true;
-      try {
-        AddConferenceDirectories(fs, line, table);
-      } catch (const Failure& failure) {
-        // The conference policy: the rest of this conference is passed over.
-        status.PassedOver(failure, DirListPathOfLine(line),
-                          "the rest of conference " + std::string(TrimBlanks(Columns(line, 1, 9))) +
-                              " (" + std::string(ColumnsFrom(line, 50)) + ")");
-      }
-    }
+    PassOverSteps steps(status);
+    CollectDirectories(fs, conferences.lines(), status, num_of_conferences, table, steps);
   }
   TextFileWriter list(fs, kDirectoryListFile, WriteMode::kCreate,
                       FailurePoint::kCreateDirectoryList, FailurePoint::kWriteDirectoryLine,

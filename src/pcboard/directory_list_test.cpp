@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/recorded_status_for_test.h"
-#include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "pcboard/conference_records.h"
 #include "pcboard/directory_list_record_for_test.h"
+#include "text/byte_stream.h"
+#include "text/text_lines.h"
 
 namespace listora {
 namespace {
@@ -108,6 +110,50 @@ TEST_F(BuildDirectoryListTest, CollectsDistinctDirectoriesInOrderOfFirstAppearan
       status_.diagnostics,
       (std::vector<std::string>{
           "passed over the rest of conference 2 (Gone): error 53 at C:\\LISTS\\MISSING.LST"}));
+}
+
+// Records what each conference came to, as the set-up check reports it.
+class RecordedConferenceSteps : public ConferenceSteps {
+ public:
+  void Collected(std::string_view conference_line, size_t new_directories,
+                 const Failure* failure) override {
+    steps.push_back(
+        std::string(DirListPathOfLine(conference_line)) + " " + std::to_string(new_directories) +
+        " new" + (failure != nullptr ? ", error " + std::to_string(failure->error_number()) : ""));
+  }
+  std::vector<std::string> steps;
+};
+
+// Each conference comes to its steps with the directories it added, whether its file was read
+// to its end or failed part of the way; the walk goes on with the next conference.
+TEST_F(BuildDirectoryListTest, CollectingTellsEachConferenceWhatItAdded) {
+  fs_.Add("C:\\ONE.LST",
+          DirListRecord("C:\\DIR1", "") + DirListRecord("C:\\DIR2", "") + DirListRecord("", ""));
+  fs_.Add("C:\\TWO.LST", DirListRecord("C:\\DIR2", "") + DirListRecord("C:\\DIR3", ""));
+  const std::string list = ConferenceLine(1, "C:\\ONE.LST", "One") + "\r\n" +
+                           ConferenceLine(2, "C:\\GONE.LST", "Gone") + "\r\n" +
+                           ConferenceLine(3, "C:\\TWO.LST", "Two") + "\r\n" +
+                           ConferenceLine(1, "C:\\ONE.LST", "One") + "\r\n";
+  MemorySource source(list);
+  TextLineReader conferences(source);
+  DirectoryTable table;
+  RecordedConferenceSteps steps;
+  CollectDirectories(fs_, conferences, status_, 3, table, steps);
+  EXPECT_EQ(steps.steps,
+            (std::vector<std::string>{"C:\\ONE.LST 2 new", "C:\\GONE.LST 0 new, error 53",
+                                      "C:\\TWO.LST 1 new", "C:\\ONE.LST 0 new"}));
+  EXPECT_EQ(status_.screens.size(), 4U);
+  EXPECT_TRUE(status_.diagnostics.empty());
+
+  // A file that fails part of the way tells what it added up to the failure.
+  for (int row = 4; row <= 2499; ++row) table.Add({"C:\\D" + std::to_string(row), "", ""});
+  fs_.Add("C:\\MORE.LST", DirListRecord("C:\\NEW1", "") + DirListRecord("C:\\NEW2", ""));
+  const std::string more = ConferenceLine(4, "C:\\MORE.LST", "More") + "\r\n";
+  MemorySource more_source(more);
+  TextLineReader more_conferences(more_source);
+  steps.steps.clear();
+  CollectDirectories(fs_, more_conferences, status_, 4, table, steps);
+  EXPECT_EQ(steps.steps, (std::vector<std::string>{"C:\\MORE.LST 1 new, error 9"}));
 }
 
 TEST_F(BuildDirectoryListTest, AnEmptyConferenceListGivesTheClosingLineAlone) {

@@ -1,7 +1,9 @@
 #include "pcboard/directory_table.h"
 
-#include "host/failure.h"
+#include "base/failure.h"
+#include "text/printable_text.h"
 #include "text/text_rules.h"
+#include "text/work_file_field.h"
 
 namespace listora {
 namespace {
@@ -15,7 +17,7 @@ void DirectoryTable::Add(DirectoryEntry entry) {
   if (rows_.size() >= kRows) {
     throw Failure(kSubscriptOutOfRange, FailurePoint::kStoreDirectory, {},
                   "the directory table is full: it holds " + std::to_string(kRows) +
-                      " directories, and " + entry.Path + " would be one more");
+                      " directories, and " + PrintableDosText(entry.Path) + " would be one more");
   }
   paths_.insert(entry.Path);
   rows_.push_back(std::move(entry));
@@ -27,12 +29,15 @@ DirectoryEntry EntryFromRecord(std::string_view record, std::string_view confere
 }
 
 void WriteDirectoryList(const DirectoryTable& table, TextLineWriter& out) {
+  std::string line;
   for (const DirectoryEntry& row : table.rows()) {
-    out.Write(row.Path);
-    out.PadToColumn(40);
-    out.Write(row.Description);
-    out.PadToColumn(80);
-    out.WriteLine(row.ConferenceName);
+    line.clear();
+    AppendWorkFileField(line, row.Path);
+    PadToColumn(line, 40);
+    AppendWorkFileField(line, row.Description);
+    PadToColumn(line, 80);
+    AppendWorkFileField(line, row.ConferenceName);
+    out.WriteLine(line);
   }
   out.WriteLine(std::string(79, ' '));
 }

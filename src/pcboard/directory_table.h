@@ -40,7 +40,7 @@ class DirectoryTable {
 DirectoryEntry EntryFromRecord(std::string_view record, std::string_view conference_name);
 
 // The directory list: one line per row (Path, Description from column 40, ConferenceName from
-// column 80) and a closing line of 79 blanks.
+// column 80, each as a work-file field) and a closing line of 79 blanks.
 void WriteDirectoryList(const DirectoryTable& table, TextLineWriter& out);
 
 // The entry of a directory-list line as the conversion stage reads it: columns 1 to 39, 40

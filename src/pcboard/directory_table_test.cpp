@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "pcboard/directory_list_record_for_test.h"
 #include "text/byte_stream.h"
 
