@@ -1,6 +1,7 @@
-// Links and other entries that are no regular files, standing where the run writes its files:
-// each is replaced by a regular file of its own (or removed with the work file it stands for),
-// and what a link points to is never written.
+// Links and other entries that are no regular files, standing where the run writes its files,
+// and hard links (further names of a file elsewhere): each is replaced by a regular file of its
+// own (or removed with the work file it stands for), and what a link points to, or the file
+// under its other name, is never written.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -154,6 +155,11 @@ const auto kLinkToTarget = [](const TempFolder& folder, const std::string& path)
   LinkTo(folder.path() + "/outside/target", path);
 };
 
+// Another name of the precious file outside.
+const auto kHardLinkToTarget = [](const TempFolder& folder, const std::string& path) {
+  fs::create_hard_link(folder.path() + "/outside/target", path);
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Entries, LinksTest,
     testing::Values(LinkCase{"SelectionFile", "clist.$$$", kLinkToTarget, false},
@@ -185,8 +191,15 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const TempFolder&, const std::string& path) {
                                mkfifo(path.c_str(), 0666);
                              },
-                             false}),
-    [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+                             false},
+                    // The files written in place (listora.x, the log reopened to append) and
+                    // the work files, each as another name of the precious file.
+                    LinkCase{"HardLinkedSideFile", "listora.x", kHardLinkToTarget, true},
+                    LinkCase{"HardLinkedDebugLog", "debug.htm", kHardLinkToTarget, true},
+                    LinkCase{"HardLinkedSelectionFile", "clist.$$$", kHardLinkToTarget, false},
+                    LinkCase{"HardLinkedDirectoryList", "dirlist.$$$", kHardLinkToTarget, false},
+                    LinkCase{"HardLinkedContentsFile", "contents.$$$", kHardLinkToTarget, false}),
+    [](const testing::TestParamInfo<LinkCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace listora_test

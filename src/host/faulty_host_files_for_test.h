@@ -60,8 +60,11 @@ class FaultyHostFiles : public HostFiles {
   uint64_t faults() const { return faults_; }
   // The base names of the paths of every operation that failed.
   const std::set<std::string>& failed_names() const { return failed_names_; }
-  // Whether the last removal of a "listora.tmp" was refused here, so that it may stand.
-  bool temporary_removal_refused() const { return temporary_removal_refused_; }
+  // Whether the last removal of a temporary file of that name ("listora.tmp", "listora1.tmp",
+  // "listora.cpy") was refused here, so that it may stand.
+  bool temporary_removal_refused(const std::string& name) const {
+    return refused_temporaries_.contains(name);
+  }
 
   HostResult<HostEntryKind> Stat(const std::string& path) override {
     if (const int error = Fault("stat", path)) return {error};
@@ -86,7 +89,7 @@ class FaultyHostFiles : public HostFiles {
     const HostResult<HostHandle> opened = inner_.OpenForWriting(path, way);
     if (opened.error == 0) {
       paths_[opened.value] = {path, true};
-      if (IsTemporary(path)) temporary_removal_refused_ = false;
+      if (IsTemporary(path)) refused_temporaries_.erase(BaseName(path));
     }
     return opened;
   }
@@ -97,6 +100,10 @@ class FaultyHostFiles : public HostFiles {
   HostResult<uint64_t> Length(HostHandle file) override {
     if (const int error = Fault("length", PathOf(file))) return {error};
     return inner_.Length(file);
+  }
+  HostResult<uint64_t> LinkCount(HostHandle file) override {
+    if (const int error = Fault("link count", PathOf(file))) return {error};
+    return inner_.LinkCount(file);
   }
   HostResult<size_t> Write(HostHandle file, std::string_view bytes) override {
     if (const int error = Fault("write", PathOf(file))) return {error};
@@ -114,22 +121,47 @@ class FaultyHostFiles : public HostFiles {
     const int closed = inner_.Close(file);
     return error != 0 ? error : closed;
   }
+  HostResult<HostFolder> OpenFolder(const std::string& path) override {
+    if (const int error = Fault("open folder", path)) return {error};
+    const HostResult<HostFolder> opened = inner_.OpenFolder(path);
+    if (opened.error == 0) paths_[opened.value.handle] = {path, false};
+    return opened;
+  }
+  int LockFolder(HostHandle folder, HostLockWay way) override {
+    if (const int error =
+            Fault(way == HostLockWay::kTry ? "lock" : "wait for lock", PathOf(folder))) {
+      return error;
+    }
+    return inner_.LockFolder(folder, way);
+  }
+  HostResult<std::string> CurrentFolder() override {
+    if (const int error = Fault("current folder", ".")) return {error};
+    return inner_.CurrentFolder();
+  }
   int Unlink(const std::string& path) override {
     const int error = Fault("unlink", path);
     const int removed = error != 0 ? error : inner_.Unlink(path);
-    if (IsTemporary(path)) temporary_removal_refused_ = error != 0;
+    if (IsTemporary(path)) {
+      if (error != 0) {
+        refused_temporaries_.insert(BaseName(path));
+      } else {
+        refused_temporaries_.erase(BaseName(path));
+      }
+    }
     return removed;
   }
   int Rename(const std::string& from, const std::string& to) override {
     if (const int error = Fault("rename", from + " to " + to, from)) return error;
     const int moved = inner_.Rename(from, to);
-    if (moved == 0 && IsTemporary(from)) temporary_removal_refused_ = false;
+    if (moved == 0 && IsTemporary(from)) refused_temporaries_.erase(BaseName(from));
     return moved;
   }
 
  private:
   static bool IsTemporary(std::string_view path) {
-    return path == "listora.tmp" || path.ends_with("/listora.tmp");
+    const std::string name = BaseName(path);
+    // "listora.tmp", or "listora1.tmp" and on for one written while another is open.
+    return name == "listora.cpy" || (name.starts_with("listora") && name.ends_with(".tmp"));
   }
   static std::string BaseName(std::string_view path) {
     const size_t slash = path.rfind('/');
@@ -203,7 +235,7 @@ class FaultyHostFiles : public HostFiles {
   uint64_t faults_ = 0;
   bool shortens_ = false;  // the write being made is cut short
   bool record_ = false;
-  bool temporary_removal_refused_ = false;
+  std::set<std::string> refused_temporaries_;
   std::vector<std::string> recorded_;
   std::string first_fault_;
   std::set<std::string> failed_names_;

@@ -2,14 +2,15 @@
 #define LISTORA_HOST_FILE_SYSTEM_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "base/failure_point.h"
 #include "host/drive_map.h"
-#include "host/failure_point.h"
 
 namespace listora {
 
@@ -47,6 +48,22 @@ enum class WriteMode {
                // file by Close(), so that no reader ever sees it cut short
 };
 
+// What taking the lock of a folder came to.
+struct FolderLock {
+  enum class Outcome {
+    kLocked,         // held from now until the file system goes, at the end of the program
+    kAlreadyLocked,  // the folder of a lock taken before, under another path
+    kNoFolder,       // the folder cannot be found, so nothing can be written there either
+    kUnavailable,    // the host gives no lock there (some network file systems)
+  };
+  Outcome outcome = Outcome::kLocked;
+  std::string reason{};  // for kUnavailable: what the host said, with the host path
+};
+
+// Called once before a lock that another run holds is waited for, with the folder's host
+// path, so that the operator learns at once why nothing happens.
+using LockWaitNotice = std::function<void(const std::string& host_folder)>;
+
 // Every file operation of the program, on the board's DOS-style paths. Failures are raised as
 // Failure with the error number of the host condition and the given failure point.
 class FileSystem {
@@ -63,6 +80,12 @@ class FileSystem {
   // Removes every regular file of `folder` named DERIR*.HTM, letter case ignored, and a
   // kReplace file left there by a run that was killed; a missing folder has nothing to remove.
   virtual void RemovePages(std::string_view folder, FailurePoint point) = 0;
+  // Take the exclusive lock of the current folder, or of the DOS folder `folder` (empty for
+  // the root, as the pages' paths are `folder` + "\" + name), waiting for another holder to
+  // give it up. The lock takes no file and goes with the program, however it ends.
+  virtual FolderLock LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) = 0;
+  virtual FolderLock LockFolder(std::string_view folder, FailurePoint point,
+                                const LockWaitNotice& notice) = 0;
   // The host path that `path` stands for, for the operator's eyes only: the folders as far as
   // they are found and the rest as written; nothing when it cannot be mapped. Never a failure.
   virtual std::optional<std::string> HostPathOf(std::string_view path) = 0;

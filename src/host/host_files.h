@@ -29,6 +29,20 @@ enum class HostWriteWay {
 
 using HostHandle = int;
 
+// A folder held open for its lock, and which folder it is: two paths name the same folder
+// when device and inode agree, whatever their text says.
+struct HostFolder {
+  HostHandle handle = -1;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
+// What taking a folder's lock does when another holds it.
+enum class HostLockWay {
+  kTry,   // fails at once with EWOULDBLOCK
+  kWait,  // waits until the holder gives it up
+};
+
 // The outcome of a host operation: 0 or the errno of its failure, and what it gave.
 template <typename T>
 struct HostResult {
@@ -59,12 +73,23 @@ class HostFiles {
   // Reads up to out.size() bytes at `offset`: fewer where the file ends, none past it.
   virtual HostResult<size_t> ReadAt(HostHandle file, uint64_t offset, std::span<char> out) = 0;
   virtual HostResult<uint64_t> Length(HostHandle file) = 0;
+  // How many names the open file has in the file system: more than 1 for a hard-linked file.
+  virtual HostResult<uint64_t> LinkCount(HostHandle file) = 0;
   // Writes the front of `bytes` where the file stands (its end for kAppend), perhaps fewer
   // bytes than given, as write(2) does.
   virtual HostResult<size_t> Write(HostHandle file, std::string_view bytes) = 0;
   virtual HostResult<size_t> WriteAt(HostHandle file, uint64_t offset, std::string_view bytes) = 0;
   // Gives the handle up whatever the outcome; a failure means written bytes may be lost.
   virtual int Close(HostHandle file) = 0;
+
+  // Opens a folder, following links, only to hold its lock; ENOTDIR for anything else.
+  virtual HostResult<HostFolder> OpenFolder(const std::string& path) = 0;
+  // Takes the exclusive advisory lock of an open folder (flock), which the host drops when
+  // the handle is closed or the process ends however it ends, so no stale lock can stay.
+  // Another handle holding it, one of this process included, makes it fail or wait.
+  virtual int LockFolder(HostHandle folder, HostLockWay way) = 0;
+  // The current folder as an absolute path, for the operator's eyes.
+  virtual HostResult<std::string> CurrentFolder() = 0;
 
   // Removes the entry itself: a link, never what it points to. A folder gives EISDIR.
   virtual int Unlink(const std::string& path) = 0;

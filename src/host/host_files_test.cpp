@@ -44,6 +44,8 @@ std::string ErrnoName(int error) {
       return "ENOTEMPTY";
     case EINVAL:
       return "EINVAL";
+    case EWOULDBLOCK:
+      return "EWOULDBLOCK";
     default:
       return "errno " + std::to_string(error);
   }
@@ -290,6 +292,103 @@ TEST(HostFilesTest, UnlinksAndRenamesEntriesNotWhatTheyPointTo) {
       {"rename into a missing folder",
        [](HostFiles& h) { return ErrnoName(h.Rename("d/f", "d/no/f")); }, "ENOENT"},
       {"rename onto itself", [](HostFiles& h) { return ErrnoName(h.Rename("d/f", "d/f")); }, "0"},
+  };
+  for (const Case& c : cases) Expect(c);
+}
+
+// A hard link is one more name of the same file, whichever name or symbolic link opened it.
+TEST(HostFilesTest, CountsTheNamesOfAnOpenFile) {
+  Trees trees;
+  ASSERT_EQ(link(trees.disk.HostPath("d/f").c_str(), trees.disk.HostPath("d/h").c_str()), 0);
+  trees.memory.AddHardLink("d/h", "d/f");
+  const auto names = [](HostFiles& host, const std::string& path) {
+    const HostResult<HostHandle> file = host.OpenForReading(path);
+    if (file.error != 0) return ErrnoName(file.error);
+    const HostResult<uint64_t> count = host.LinkCount(file.value);
+    host.Close(file.value);
+    return count.error != 0 ? ErrnoName(count.error) : std::to_string(count.value);
+  };
+  for (HostFiles* host : std::vector<HostFiles*>{&trees.posix, &trees.memory}) {
+    EXPECT_EQ(names(*host, "d/f") + names(*host, "d/h") + names(*host, "d/l"), "222");
+    EXPECT_EQ(names(*host, "d/sub/g"), "1");
+    EXPECT_EQ(host->Unlink("d/h"), 0);
+    EXPECT_EQ(names(*host, "d/f"), "1");
+  }
+  EXPECT_EQ(Snapshot(trees.memory), Snapshot(trees.posix));
+}
+
+// Opens each path as a folder and tries its lock, one after the other, keeping every handle
+// open: "0" for a lock taken, the error otherwise, and "same" where a folder is the one the
+// first path opened.
+std::string LockEach(HostFiles& h, const std::vector<std::string>& paths) {
+  std::string outcome;
+  std::vector<HostFolder> open;
+  for (const std::string& path : paths) {
+    const HostResult<HostFolder> folder = h.OpenFolder(path);
+    if (folder.error != 0) {
+      outcome += ErrnoName(folder.error) + " ";
+      continue;
+    }
+    const bool same = !open.empty() && open.front().device == folder.value.device &&
+                      open.front().inode == folder.value.inode;
+    open.push_back(folder.value);
+    outcome += (same ? "same " : "") +
+               ErrnoName(h.LockFolder(folder.value.handle, HostLockWay::kTry)) + " ";
+  }
+  for (const HostFolder& folder : open) h.Close(folder.handle);
+  return outcome;
+}
+
+TEST(HostFilesTest, LocksAFolderOncePerHandleWhateverItsPath) {
+  const Case cases[] = {
+      {"a folder", [](HostFiles& h) { return LockEach(h, {"d"}); }, "0 "},
+      {"the same folder twice",
+       [](HostFiles& h) {
+         return LockEach(h, {"d", "d"});
+       },
+       "0 same EWOULDBLOCK "},
+      {"the same folder by another path",
+       [](HostFiles& h) {
+         return LockEach(h, {"d", "d/lf", "./d/sub/.."});
+       },
+       "0 same EWOULDBLOCK same EWOULDBLOCK "},
+      {"two folders",
+       [](HostFiles& h) {
+         return LockEach(h, {"d", "d/sub"});
+       },
+       "0 0 "},
+      {"no folder",
+       [](HostFiles& h) {
+         return LockEach(h, {"d/f", "d/n", "d/no", "d/p"});
+       },
+       "ENOTDIR ENOENT ENOENT ENOTDIR "},
+      {"one handle twice",
+       [](HostFiles& h) {
+         const HostFolder folder = h.OpenFolder("d").value;
+         const int first = h.LockFolder(folder.handle, HostLockWay::kTry);
+         const int second = h.LockFolder(folder.handle, HostLockWay::kWait);
+         h.Close(folder.handle);
+         return ErrnoName(first) + " " + ErrnoName(second);
+       },
+       "0 0"},
+      {"again once closed",
+       [](HostFiles& h) {
+         const HostFolder first = h.OpenFolder("d").value;
+         h.LockFolder(first.handle, HostLockWay::kTry);
+         h.Close(first.handle);
+         return LockEach(h, {"d"});
+       },
+       "0 "},
+      {"a folder handle is no file",
+       [](HostFiles& h) {
+         const HostFolder folder = h.OpenFolder("d").value;
+         char byte;
+         const int read = h.ReadAt(folder.handle, 0, std::span<char>(&byte, 1)).error;
+         const int written = h.Write(folder.handle, "x").error;
+         h.Close(folder.handle);
+         return ErrnoName(read) + " " + ErrnoName(written);
+       },
+       "EISDIR EBADF"},
   };
   for (const Case& c : cases) Expect(c);
 }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "host/file_system.h"
 #include "text/text_rules.h"
 
@@ -91,6 +91,12 @@ class MemoryFileSystem : public FileSystem {
              key.find('\\', prefix.size()) == std::string::npos;
     });
     std::erase_if(names_, [&](const auto& name) { return !files_.contains(name.first); });
+  }
+
+  // Nothing else runs in memory: every lock is free.
+  FolderLock LockCurrentFolder(FailurePoint, const LockWaitNotice&) override { return {}; }
+  FolderLock LockFolder(std::string_view, FailurePoint, const LockWaitNotice&) override {
+    return {};
   }
 
   // In memory a file has no host path but the name it is kept under.

@@ -29,7 +29,10 @@ bool IsDots(std::string_view name) { return name == "." || name == ".."; }
 }  // namespace
 
 MemoryHostFiles::MemoryHostFiles(std::string_view current_folder)
-    : root_(std::make_shared<Node>(Node{HostEntryKind::kFolder, {}, {}, {}})), current_(root_) {
+    : root_(std::make_shared<Node>(Node{HostEntryKind::kFolder, {}, {}, {}})),
+      current_(root_),
+      current_path_(current_folder.starts_with('/') ? std::string(current_folder)
+                                                    : "/" + std::string(current_folder)) {
   AddFolder(current_folder);
   current_ = Find(current_folder, true).value;
 }
@@ -88,7 +91,7 @@ HostResult<MemoryHostFiles::NodePtr> MemoryHostFiles::FindFrom(std::string_view 
   return node;
 }
 
-void MemoryHostFiles::Put(std::string_view path, Node node) {
+void MemoryHostFiles::Put(std::string_view path, NodePtr node) {
   NodePtr folder = path.starts_with('/') ? root_ : current_;
   const std::vector<std::string_view> parts = Components(path);
   if (parts.empty()) return;
@@ -100,27 +103,33 @@ void MemoryHostFiles::Put(std::string_view path, Node node) {
     }
     folder = std::move(next.value);
   }
-  if (node.kind == HostEntryKind::kFolder) node.parent = folder;
-  folder->entries.insert_or_assign(std::string(parts.back()),
-                                   std::make_shared<Node>(std::move(node)));
+  if (node->kind == HostEntryKind::kFolder) node->parent = folder;
+  folder->entries.insert_or_assign(std::string(parts.back()), std::move(node));
 }
 
 void MemoryHostFiles::AddFolder(std::string_view path) {
   const HostResult<NodePtr> found = Find(path, true);
   if (found.error == 0 && found.value->kind == HostEntryKind::kFolder) return;
-  Put(path, Node{HostEntryKind::kFolder, {}, {}, {}});
+  Put(path, std::make_shared<Node>(Node{HostEntryKind::kFolder, {}, {}, {}}));
 }
 
 void MemoryHostFiles::AddFile(std::string_view path, std::string bytes) {
-  Put(path, Node{HostEntryKind::kRegular, std::move(bytes), {}, {}});
+  Put(path, std::make_shared<Node>(Node{HostEntryKind::kRegular, std::move(bytes), {}, {}}));
 }
 
 void MemoryHostFiles::AddLink(std::string_view path, std::string target) {
-  Put(path, Node{HostEntryKind::kLink, std::move(target), {}, {}});
+  Put(path, std::make_shared<Node>(Node{HostEntryKind::kLink, std::move(target), {}, {}}));
+}
+
+void MemoryHostFiles::AddHardLink(std::string_view path, std::string_view existing) {
+  HostResult<NodePtr> found = Find(existing, false);
+  if (found.error == 0 && found.value->kind != HostEntryKind::kFolder) {
+    Put(path, std::move(found.value));
+  }
 }
 
 void MemoryHostFiles::AddFifo(std::string_view path) {
-  Put(path, Node{HostEntryKind::kOther, {}, {}, {}});
+  Put(path, std::make_shared<Node>(Node{HostEntryKind::kOther, {}, {}, {}}));
 }
 
 std::optional<HostEntryKind> MemoryHostFiles::KindAt(std::string_view path) const {
@@ -190,11 +199,15 @@ HostResult<HostHandle> MemoryHostFiles::OpenForWriting(const std::string& path, 
 
 MemoryHostFiles::OpenFile* MemoryHostFiles::Handle(HostHandle file, bool writing) {
   const auto found = handles_.find(file);
-  if (found == handles_.end() || found->second.writes != writing) return nullptr;
+  if (found == handles_.end() || found->second.folder || found->second.writes != writing) {
+    return nullptr;
+  }
   return &found->second;
 }
 
 HostResult<size_t> MemoryHostFiles::ReadAt(HostHandle file, uint64_t offset, std::span<char> out) {
+  const auto folder = handles_.find(file);
+  if (folder != handles_.end() && folder->second.folder) return {EISDIR};
   const OpenFile* open = Handle(file, false);
   if (open == nullptr) return {EBADF};
   const std::string& bytes = open->node->bytes;
@@ -208,6 +221,24 @@ HostResult<uint64_t> MemoryHostFiles::Length(HostHandle file) {
   const auto found = handles_.find(file);
   if (found == handles_.end()) return {EBADF};
   return {0, found->second.node->bytes.size()};
+}
+
+// The entries that name the file, counted over the whole tree, folder by folder.
+HostResult<uint64_t> MemoryHostFiles::LinkCount(HostHandle file) {
+  const auto found = handles_.find(file);
+  if (found == handles_.end()) return {EBADF};
+  const Node* const node = found->second.node.get();
+  uint64_t names = 0;
+  std::vector<const Node*> folders = {root_.get()};
+  while (!folders.empty()) {
+    const Node* folder = folders.back();
+    folders.pop_back();
+    for (const auto& entry : folder->entries) {
+      if (entry.second.get() == node) ++names;
+      if (entry.second->kind == HostEntryKind::kFolder) folders.push_back(entry.second.get());
+    }
+  }
+  return {0, names};
 }
 
 HostResult<size_t> MemoryHostFiles::Write(HostHandle file, std::string_view bytes) {
@@ -229,7 +260,43 @@ HostResult<size_t> MemoryHostFiles::WriteAt(HostHandle file, uint64_t offset,
   return {0, bytes.size()};
 }
 
-int MemoryHostFiles::Close(HostHandle file) { return handles_.erase(file) == 1 ? 0 : EBADF; }
+int MemoryHostFiles::Close(HostHandle file) {
+  std::erase_if(locks_, [file](const auto& lock) { return lock.second == file; });
+  return handles_.erase(file) == 1 ? 0 : EBADF;
+}
+
+void MemoryHostFiles::HoldLockElsewhere(std::string_view path) {
+  const HostResult<NodePtr> found = Find(path, true);
+  if (found.error == 0) locks_[found.value] = kElsewhere;
+}
+
+HostResult<HostFolder> MemoryHostFiles::OpenFolder(const std::string& path) {
+  HostResult<NodePtr> found = Find(path, true);
+  if (found.error != 0) return {found.error};
+  if (found.value->kind != HostEntryKind::kFolder) return {ENOTDIR};
+  const uint64_t inode = reinterpret_cast<uintptr_t>(found.value.get());
+  const HostHandle handle = next_handle_++;
+  handles_.emplace(handle, OpenFile{std::move(found.value), false, false, 0, true});
+  return {0, {handle, 1, inode}};
+}
+
+int MemoryHostFiles::LockFolder(HostHandle folder, HostLockWay way) {
+  const auto open = handles_.find(folder);
+  if (open == handles_.end()) return EBADF;
+  const auto held = locks_.find(open->second.node);
+  if (held == locks_.end() || held->second == folder) {
+    locks_[open->second.node] = folder;
+    return 0;
+  }
+  if (way == HostLockWay::kTry) return EWOULDBLOCK;
+  // A handle of this very process would hold it for ever: the real host would never return.
+  if (held->second != kElsewhere) return EDEADLK;
+  ++waits_;
+  held->second = folder;
+  return 0;
+}
+
+HostResult<std::string> MemoryHostFiles::CurrentFolder() { return {0, current_path_}; }
 
 int MemoryHostFiles::Unlink(const std::string& path) {
   const Place place = Locate(path, current_, 0);

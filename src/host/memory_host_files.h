@@ -25,6 +25,9 @@ class MemoryHostFiles : public HostFiles {
   void AddFolder(std::string_view path);
   void AddFile(std::string_view path, std::string bytes);
   void AddLink(std::string_view path, std::string target);
+  // A second name for the file at `existing` (a final link not followed), as link(2) makes;
+  // a folder gets none.
+  void AddHardLink(std::string_view path, std::string_view existing);
   void AddFifo(std::string_view path);
 
   // The kind of the entry at `path` (a final link not followed), or nothing when missing.
@@ -33,6 +36,11 @@ class MemoryHostFiles : public HostFiles {
   std::optional<std::string> BytesAt(std::string_view path) const;
   // How many handles are open, so that a test can see every file closed.
   size_t OpenHandles() const { return handles_.size(); }
+  // Another process holds the lock of the folder at `path`. A wait for it lasts until that
+  // process ends, which it then does, so that a single thread can play both sides.
+  void HoldLockElsewhere(std::string_view path);
+  // How many locks were waited for.
+  int waits() const { return waits_; }
 
   HostResult<HostEntryKind> Stat(const std::string& path) override;
   HostResult<HostEntryKind> Lstat(const std::string& path) override;
@@ -41,9 +49,13 @@ class MemoryHostFiles : public HostFiles {
   HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override;
   HostResult<size_t> ReadAt(HostHandle file, uint64_t offset, std::span<char> out) override;
   HostResult<uint64_t> Length(HostHandle file) override;
+  HostResult<uint64_t> LinkCount(HostHandle file) override;
   HostResult<size_t> Write(HostHandle file, std::string_view bytes) override;
   HostResult<size_t> WriteAt(HostHandle file, uint64_t offset, std::string_view bytes) override;
   int Close(HostHandle file) override;
+  HostResult<HostFolder> OpenFolder(const std::string& path) override;
+  int LockFolder(HostHandle folder, HostLockWay way) override;
+  HostResult<std::string> CurrentFolder() override;
   int Unlink(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
 
@@ -66,6 +78,7 @@ class MemoryHostFiles : public HostFiles {
     bool writes;
     bool appends;
     uint64_t position = 0;
+    bool folder = false;  // held only for its lock
   };
 
   // The folder and name of the last component of `path`, earlier components' links followed;
@@ -76,12 +89,17 @@ class MemoryHostFiles : public HostFiles {
   HostResult<NodePtr> Find(std::string_view path, bool follow_last) const;
   HostResult<NodePtr> FindFrom(std::string_view path, bool follow_last, const NodePtr& start,
                                int depth) const;
-  void Put(std::string_view path, Node node);
+  void Put(std::string_view path, NodePtr node);
   HostResult<HostHandle> Open(NodePtr node, bool writes, bool appends);
   OpenFile* Handle(HostHandle file, bool writing);
 
   NodePtr root_;
   NodePtr current_;
+  std::string current_path_;
+  // The holder of each folder lock: a handle, or kElsewhere for another process.
+  static constexpr HostHandle kElsewhere = -1;
+  std::map<NodePtr, HostHandle> locks_;
+  int waits_ = 0;
   std::map<HostHandle, OpenFile> handles_;
   HostHandle next_handle_ = 3;
 };

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <memory>
 
 #include "host/stop_signals.h"
@@ -78,12 +80,9 @@ HostResult<HostHandle> PosixHostFiles::OpenForReading(const std::string& path) {
 
 HostResult<HostHandle> PosixHostFiles::OpenForWriting(const std::string& path, HostWriteWay way) {
   // Marked before it exists, so that no moment is left in which a stop would miss it.
-  if (way == HostWriteWay::kTemporary) {
-    temporary_ = path;
-    RemoveOnStop(path);
-  }
+  if (way == HostWriteWay::kTemporary) RemoveOnStop(path);
   const HostResult<HostHandle> file = OpenRegular(path, FlagsFor(way));
-  if (file.error != 0 && way == HostWriteWay::kTemporary) Gone(path);
+  if (file.error != 0 && way == HostWriteWay::kTemporary) KeepOnStop(path);
   return file;
 }
 
@@ -99,6 +98,12 @@ HostResult<uint64_t> PosixHostFiles::Length(HostHandle file) {
   struct stat info;
   if (fstat(file, &info) != 0) return {errno};
   return {0, static_cast<uint64_t>(info.st_size)};
+}
+
+HostResult<uint64_t> PosixHostFiles::LinkCount(HostHandle file) {
+  struct stat info;
+  if (fstat(file, &info) != 0) return {errno};
+  return {0, static_cast<uint64_t>(info.st_nlink)};
 }
 
 HostResult<size_t> PosixHostFiles::Write(HostHandle file, std::string_view bytes) {
@@ -120,22 +125,45 @@ HostResult<size_t> PosixHostFiles::WriteAt(HostHandle file, uint64_t offset,
 
 int PosixHostFiles::Close(HostHandle file) { return close(file) == 0 ? 0 : errno; }
 
+HostResult<HostFolder> PosixHostFiles::OpenFolder(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {errno};
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    close(fd);
+    return {error};
+  }
+  return {0, {fd, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)}};
+}
+
+// A stop signal ends the program from its handler, so a wait is only ever cut short by a
+// signal that is to be ignored, and then goes on.
+int PosixHostFiles::LockFolder(HostHandle folder, HostLockWay way) {
+  const int operation = way == HostLockWay::kTry ? LOCK_EX | LOCK_NB : LOCK_EX;
+  while (flock(folder, operation) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+HostResult<std::string> PosixHostFiles::CurrentFolder() {
+  char path[PATH_MAX];
+  if (getcwd(path, sizeof(path)) == nullptr) return {errno};
+  return {0, path};
+}
+
+// A temporary file gone from its name is nothing more for a stop to remove.
 int PosixHostFiles::Unlink(const std::string& path) {
   if (unlink(path.c_str()) != 0) return errno;
-  Gone(path);
+  KeepOnStop(path);
   return 0;
 }
 
 int PosixHostFiles::Rename(const std::string& from, const std::string& to) {
   if (rename(from.c_str(), to.c_str()) != 0) return errno;
-  Gone(from);
+  KeepOnStop(from);
   return 0;
-}
-
-void PosixHostFiles::Gone(const std::string& path) {
-  if (temporary_.empty() || path != temporary_) return;
-  RemoveNothingOnStop();
-  temporary_.clear();
 }
 
 }  // namespace listora

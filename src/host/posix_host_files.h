@@ -7,7 +7,7 @@
 
 namespace listora {
 
-// The host's real files, through the POSIX calls. A temporary file is the one a stop signal
+// The host's real files, through the POSIX calls. A temporary file is one that a stop signal
 // removes until it is renamed or unlinked.
 class PosixHostFiles : public HostFiles {
  public:
@@ -18,17 +18,15 @@ class PosixHostFiles : public HostFiles {
   HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override;
   HostResult<size_t> ReadAt(HostHandle file, uint64_t offset, std::span<char> out) override;
   HostResult<uint64_t> Length(HostHandle file) override;
+  HostResult<uint64_t> LinkCount(HostHandle file) override;
   HostResult<size_t> Write(HostHandle file, std::string_view bytes) override;
   HostResult<size_t> WriteAt(HostHandle file, uint64_t offset, std::string_view bytes) override;
   int Close(HostHandle file) override;
+  HostResult<HostFolder> OpenFolder(const std::string& path) override;
+  int LockFolder(HostHandle folder, HostLockWay way) override;
+  HostResult<std::string> CurrentFolder() override;
   int Unlink(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
-
- private:
-  // A temporary file has gone from its name: a stop has nothing more to remove.
-  void Gone(const std::string& path);
-
-  std::string temporary_;  // the host path a stop removes, or empty
 };
 
 }  // namespace listora
