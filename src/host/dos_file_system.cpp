@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/error_number.h"
-#include "host/failure.h"
+#include "base/error_number.h"
+#include "base/failure.h"
+#include "host/errno_error_number.h"
 #include "text/text_rules.h"
 
 namespace listora {
@@ -12,7 +13,27 @@ namespace {
 
 // The name a kReplace file is written under in its folder until it is complete: never a page
 // name (DERIR*.HTM) nor the index page's, so that nothing links to it or removes it as a page.
+// A kReplace file opened while others are open takes "listora" + the number of its slot +
+// ".tmp" (the search page's data is written while the pages are).
 constexpr std::string_view kTemporaryName = "listora.tmp";
+
+std::string TemporaryName(int slot) {
+  return slot == 0 ? std::string(kTemporaryName) : "listora" + std::to_string(slot) + ".tmp";
+}
+
+bool IsTemporaryName(std::string_view name) {
+  if (!name.starts_with("listora") || !name.ends_with(".tmp")) return false;
+  const std::string_view slot = name.substr(7, name.size() - 11);
+  return slot.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The name a file with other names is copied under, in its folder, before the copy takes its
+// place. Not the name above: the side file may be copied while a page is being written in the
+// same folder.
+constexpr std::string_view kCopyName = "listora.cpy";
+
+// How much of a file is copied at a time.
+constexpr size_t kCopyChunk = 64 * 1024;
 
 // An errno from a read, a write or a close; EISDIR means a folder stood where a file was wanted.
 int ErrorForFileOperation(int err) {
@@ -41,6 +62,10 @@ std::string OpeningTrouble(std::string_view doing, const std::string& host_path,
   if (err == ENXIO) return host_path + " is no regular file (a FIFO, a socket or a device)";
   return Trouble(doing, host_path, err);
 }
+
+// A host without locks for a folder (ENOLCK, EOPNOTSUPP on some network file systems, EBADF
+// where NFS emulates flock with write locks that a folder opened for reading cannot take).
+bool LockIsUnavailable(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == EBADF; }
 
 bool IsPageName(std::string_view name) {
   const std::string upper = UpperCase(name);
@@ -88,13 +113,15 @@ class HostWritableFile : public WritableFile {
   // `final_name` is the host path of the file; `temporary`, when not empty, the one it is
   // written under until it closes.
   HostWritableFile(HostFiles& host, DosPathResolver& paths, HostHandle handle,
-                   std::string_view dos_path, std::string final_name, std::string temporary = {})
+                   std::string_view dos_path, std::string final_name, std::string temporary = {},
+                   TemporarySlot slot = {})
       : host_(host),
         paths_(paths),
         handle_(handle),
         dos_path_(dos_path),
         temporary_(std::move(temporary)),
-        final_name_(std::move(final_name)) {}
+        final_name_(std::move(final_name)),
+        slot_(std::move(slot)) {}
   ~HostWritableFile() override {
     if (closed_) return;
     host_.Close(handle_);
@@ -162,6 +189,7 @@ class HostWritableFile : public WritableFile {
   std::string dos_path_;
   std::string temporary_;  // empty unless the file replaces `final_name_` when it closes
   std::string final_name_;
+  TemporarySlot slot_;  // freed with the file
   bool closed_ = false;
 };
 
@@ -188,14 +216,16 @@ std::unique_ptr<WritableFile> DosFileSystem::OpenForWriting(std::string_view pat
                                                             FailurePoint point) {
   std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
   if (mode == WriteMode::kReplace) {
-    std::string temporary = JoinHostPath(HostFolderOf(host), kTemporaryName);
+    TemporarySlot slot = TakeTemporarySlot();
+    std::string temporary = JoinHostPath(HostFolderOf(host), TemporaryName(slot.number()));
     const HostHandle handle = CreateNew(path, temporary, HostWriteWay::kTemporary, point);
     return std::make_unique<HostWritableFile>(host_, paths_, handle, path, std::move(host),
-                                              std::move(temporary));
+                                              std::move(temporary), std::move(slot));
   }
   if (mode == WriteMode::kAppend || mode == WriteMode::kOverwrite) {
-    const HostResult<HostHandle> existing = host_.OpenForWriting(
-        host, mode == WriteMode::kAppend ? HostWriteWay::kAppend : HostWriteWay::kOverwrite);
+    const HostResult<HostHandle> existing = OpenInPlace(
+        path, host, mode == WriteMode::kAppend ? HostWriteWay::kAppend : HostWriteWay::kOverwrite,
+        point);
     if (existing.error == 0) {
       return std::make_unique<HostWritableFile>(host_, paths_, existing.value, path,
                                                 std::move(host));
@@ -209,6 +239,53 @@ std::unique_ptr<WritableFile> DosFileSystem::OpenForWriting(std::string_view pat
   const HostHandle handle = CreateNew(path, host, HostWriteWay::kNew, point);
   paths_.NoteCreated(host);
   return std::make_unique<HostWritableFile>(host_, paths_, handle, path, std::move(host));
+}
+
+TemporarySlot DosFileSystem::TakeTemporarySlot() {
+  std::vector<bool>& slots = *temporary_slots_;
+  size_t number = 0;
+  while (number < slots.size() && slots[number]) ++number;
+  if (number == slots.size()) slots.push_back(false);
+  return TemporarySlot(temporary_slots_, static_cast<int>(number));
+}
+
+HostResult<HostHandle> DosFileSystem::OpenInPlace(std::string_view dos_path,
+                                                  const std::string& host_path, HostWriteWay way,
+                                                  FailurePoint point) {
+  const HostResult<HostHandle> file = host_.OpenForWriting(host_path, way);
+  if (file.error != 0) return file;
+  const HostResult<uint64_t> names = host_.LinkCount(file.value);
+  if (names.error == 0 && names.value <= 1) return file;
+  // Nothing was written, but a failed close of a file opened for writing is a failed write.
+  const int closed = host_.Close(file.value);
+  if (names.error != 0 || closed != 0) {
+    const int error = names.error != 0 ? names.error : closed;
+    throw Failure(ErrorForFileOperation(error), point, std::string(dos_path),
+                  Trouble(names.error != 0 ? "cannot look at" : "cannot close", host_path, error));
+  }
+  ReplaceWithOwnCopy(dos_path, host_path, point);
+  return host_.OpenForWriting(host_path, way);
+}
+
+void DosFileSystem::ReplaceWithOwnCopy(std::string_view dos_path, const std::string& host_path,
+                                       FailurePoint point) {
+  const HostResult<HostHandle> opened = host_.OpenForReading(host_path);
+  if (opened.error != 0) {
+    throw Failure(ErrorForOpening(opened.error, false), point, std::string(dos_path),
+                  OpeningTrouble("cannot open", host_path, opened.error));
+  }
+  HostReadableFile original(host_, opened.value, dos_path, host_path);
+  std::string temporary = JoinHostPath(HostFolderOf(host_path), kCopyName);
+  const HostHandle handle = CreateNew(dos_path, temporary, HostWriteWay::kTemporary, point);
+  HostWritableFile copy(host_, paths_, handle, dos_path, host_path, std::move(temporary));
+  std::string chunk(kCopyChunk, '\0');
+  for (uint64_t offset = 0;;) {
+    const size_t read = original.ReadAt(offset, chunk, point);
+    if (read == 0) break;
+    copy.Write(std::string_view(chunk).substr(0, read), point);
+    offset += read;
+  }
+  copy.Close(point);
 }
 
 HostHandle DosFileSystem::CreateNew(std::string_view dos_path, const std::string& host_path,
@@ -306,7 +383,7 @@ void DosFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
   }
   bool removed = false;
   for (const std::string& name : names.value) {
-    if (!IsPageName(name) && name != kTemporaryName) continue;
+    if (!IsPageName(name) && !IsTemporaryName(name)) continue;
     const std::string entry = JoinHostPath(host, name);
     if (!IsRemovablePage(folder, entry, point)) continue;
     const int error = host_.Unlink(entry);
@@ -333,6 +410,72 @@ bool DosFileSystem::IsRemovablePage(std::string_view folder, const std::string& 
   if (entry.value != HostEntryKind::kLink) return false;
   const HostResult<HostEntryKind> target = host_.Stat(host_path);
   return target.error != 0 || target.value != HostEntryKind::kFolder;
+}
+
+// Last taken, first given up: a run waiting for the current folder must find HtmlDir free
+// once it has the folder, or it would say that it waits for HtmlDir too.
+DosFileSystem::~DosFileSystem() {
+  for (auto folder = locked_.rbegin(); folder != locked_.rend(); ++folder) {
+    host_.Close(folder->handle);
+  }
+}
+
+FolderLock DosFileSystem::LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) {
+  return Lock(".", std::nullopt, point, notice, [this] {
+    const HostResult<std::string> current = host_.CurrentFolder();
+    return current.error == 0 ? current.value : std::string(".");
+  });
+}
+
+FolderLock DosFileSystem::LockFolder(std::string_view folder, FailurePoint point,
+                                     const LockWaitNotice& notice) {
+  std::string host;
+  try {
+    host = paths_.Resolve(std::string(folder) + "\\", DosPathResolver::Purpose::kFolder, point);
+  } catch (const Failure& failure) {
+    if (failure.error_number() == kPathNotFound) return {FolderLock::Outcome::kNoFolder};
+    throw;
+  }
+  return Lock(host, folder, point, notice, [&host] { return host; });
+}
+
+FolderLock DosFileSystem::Lock(const std::string& host_path,
+                               std::optional<std::string_view> dos_folder, FailurePoint point,
+                               const LockWaitNotice& notice,
+                               const std::function<std::string()>& shown_path) {
+  // Only a failure or a wait asks for the path shown, which for the current folder is one
+  // more look at the host.
+  const auto trouble = [&](std::string_view doing, int err) {
+    const std::string shown = shown_path();
+    return Trouble(doing, dos_folder ? shown : "the current folder " + shown, err);
+  };
+  const std::string dos_path(dos_folder.value_or(""));
+  const HostResult<HostFolder> opened = host_.OpenFolder(host_path);
+  if (opened.error != 0) {
+    throw Failure(ErrorForOpening(opened.error, true), point, dos_path,
+                  trouble("cannot open", opened.error));
+  }
+  const HostFolder& folder = opened.value;
+  // Two handles of one folder would conflict even within this process.
+  for (const HostFolder& held : locked_) {
+    if (held.device == folder.device && held.inode == folder.inode) {
+      host_.Close(folder.handle);
+      return {FolderLock::Outcome::kAlreadyLocked};
+    }
+  }
+  int error = host_.LockFolder(folder.handle, HostLockWay::kTry);
+  if (error == EWOULDBLOCK) {
+    notice(shown_path());
+    error = host_.LockFolder(folder.handle, HostLockWay::kWait);
+  }
+  if (error == 0) {
+    locked_.push_back(folder);
+    return {FolderLock::Outcome::kLocked};
+  }
+  host_.Close(folder.handle);
+  std::string reason = trouble("cannot lock", error);
+  if (LockIsUnavailable(error)) return {FolderLock::Outcome::kUnavailable, std::move(reason)};
+  throw Failure(ErrorForFileOperation(error), point, dos_path, std::move(reason));
 }
 
 }  // namespace listora

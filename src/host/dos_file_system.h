@@ -1,7 +1,9 @@
 #ifndef LISTORA_HOST_DOS_FILE_SYSTEM_H_
 #define LISTORA_HOST_DOS_FILE_SYSTEM_H_
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "host/dos_path.h"
 #include "host/drive_map.h"
@@ -10,12 +12,38 @@
 
 namespace listora {
 
+// The slot of the temporary name an open kReplace file is written under, taken while the file
+// is open so that two such files open at a time never share a name.
+class TemporarySlot {
+ public:
+  TemporarySlot() = default;
+  TemporarySlot(std::shared_ptr<std::vector<bool>> slots, int number)
+      : slots_(std::move(slots)), number_(number) {
+    (*slots_)[static_cast<size_t>(number_)] = true;
+  }
+  TemporarySlot(TemporarySlot&& other) noexcept
+      : slots_(std::move(other.slots_)), number_(other.number_) {}
+  TemporarySlot& operator=(TemporarySlot&&) = delete;
+  ~TemporarySlot() {
+    if (slots_) (*slots_)[static_cast<size_t>(number_)] = false;
+  }
+  int number() const { return number_; }
+
+ private:
+  std::shared_ptr<std::vector<bool>> slots_;
+  int number_ = 0;
+};
+
 // The program's file operations on DOS paths, carried out on host files through the drive
 // map: the real disk for the program, files in memory for tests.
 class DosFileSystem : public FileSystem {
  public:
   explicit DosFileSystem(HostFiles& host, std::optional<DriveMap> map = std::nullopt)
       : host_(host), paths_(host, std::move(map)) {}
+  // Gives up the folders' locks.
+  ~DosFileSystem() override;
+  DosFileSystem(const DosFileSystem&) = delete;
+  DosFileSystem& operator=(const DosFileSystem&) = delete;
 
   void SetDriveMap(std::optional<DriveMap> map) override { paths_.SetDriveMap(std::move(map)); }
   std::unique_ptr<ReadableFile> OpenForReading(std::string_view path, FailurePoint point) override;
@@ -23,10 +51,17 @@ class DosFileSystem : public FileSystem {
                                                FailurePoint point) override;
   void RemoveIfExists(std::string_view path, FailurePoint point) override;
   void RemovePages(std::string_view folder, FailurePoint point) override;
+  FolderLock LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) override;
+  FolderLock LockFolder(std::string_view folder, FailurePoint point,
+                        const LockWaitNotice& notice) override;
 
   // The host folder a DOS path names; Failure as for opening when it names none.
   std::string FindFolder(std::string_view path, FailurePoint point) {
     return paths_.Resolve(path, DosPathResolver::Purpose::kFolder, point);
+  }
+  // Why a host folder, such as a drive's, is none (MissingPartOfFolder).
+  std::optional<std::string> MissingPartOf(const std::string& host_folder) {
+    return MissingPartOfFolder(host_, host_folder);
   }
   // The host path to show the operator for a DOS path (DosPathResolver::MapAsFarAsFound).
   std::optional<std::string> HostPathOf(std::string_view path) override {
@@ -34,16 +69,36 @@ class DosFileSystem : public FileSystem {
   }
 
  private:
+  // Opens the regular file at `host_path` to be written in place (kAppend or kOverwrite), as
+  // host_.OpenForWriting does. A file that has other names too (a hard link) is first made one
+  // of its own, so that nothing written here reaches the file under those names.
+  HostResult<HostHandle> OpenInPlace(std::string_view dos_path, const std::string& host_path,
+                                     HostWriteWay way, FailurePoint point);
+  // Puts a new regular file holding the same bytes in place of the one at `host_path`: written
+  // under a temporary name in the same folder and renamed over it, so that a stop never
+  // leaves the name with part of the bytes.
+  void ReplaceWithOwnCopy(std::string_view dos_path, const std::string& host_path,
+                          FailurePoint point);
   // Creates a new regular file at `host_path` for the file `dos_path`, removing any entry but
   // a folder standing there.
   HostHandle CreateNew(std::string_view dos_path, const std::string& host_path, HostWriteWay way,
                        FailurePoint point);
   bool IsRemovablePage(std::string_view folder, const std::string& host_path, FailurePoint point);
+  // Locks the host folder `host_path`, the DOS folder `dos_folder` (nothing for the current
+  // folder); `shown_path` gives its host path as the operator is to see it.
+  FolderLock Lock(const std::string& host_path, std::optional<std::string_view> dos_folder,
+                  FailurePoint point, const LockWaitNotice& notice,
+                  const std::function<std::string()>& shown_path);
   // Whether `path` names a folder that can be found; a failure on the way means it does not.
   bool NamesFolder(std::string_view path, FailurePoint point);
+  TemporarySlot TakeTemporarySlot();
 
   HostFiles& host_;
   DosPathResolver paths_;
+  // Which temporary names are taken by open kReplace files; shared with them, as a file may be
+  // dropped after the file system.
+  std::shared_ptr<std::vector<bool>> temporary_slots_ = std::make_shared<std::vector<bool>>();
+  std::vector<HostFolder> locked_;  // held open until the file system goes
 };
 
 }  // namespace listora

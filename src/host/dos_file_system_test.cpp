@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "host/error_number.h"
-#include "host/failure.h"
+#include "base/error_number.h"
+#include "base/failure.h"
+#include "host/errno_error_number.h"
 #include "host/faulty_host_files_for_test.h"
 #include "host/file_streams.h"
 #include "host/memory_host_files.h"
@@ -174,6 +175,29 @@ TEST_F(DiskFileSystemTest, WriteModesCreateAppendAndOverwrite) {
   EXPECT_EQ(root_.Get("WEB/C.TXT"), "made");
 }
 
+// A file written in place that has another name too becomes a file of its own first, with the
+// same bytes, and the file under the other name never changes; one of a single name is written
+// where it stands.
+TEST_F(DiskFileSystemTest, AHardLinkedFileIsWrittenInPlaceAsAFileOfItsOwn) {
+  const auto inode = [&](const std::string& relative) {
+    struct stat info {};
+    EXPECT_EQ(stat(root_.HostPath(relative).c_str(), &info), 0);
+    return info.st_ino;
+  };
+  ASSERT_EQ(link(root_.HostPath("PCB/PCBOARD.DAT").c_str(), root_.HostPath("WEB/A.TXT").c_str()),
+            0);
+  WriteWhole(fs_, "C:\\WEB\\A.TXT", WriteMode::kAppend, "ab");
+  EXPECT_EQ(root_.Get("WEB/A.TXT"), "0123456789ab");
+  EXPECT_EQ(root_.Get("PCB/PCBOARD.DAT"), "0123456789");
+  EXPECT_NE(inode("WEB/A.TXT"), inode("PCB/PCBOARD.DAT"));
+  EXPECT_FALSE(root_.Exists("WEB/listora.cpy"));
+
+  const auto own = inode("WEB/A.TXT");
+  WriteWhole(fs_, "C:\\WEB\\A.TXT", WriteMode::kOverwrite, "XY");
+  EXPECT_EQ(root_.Get("WEB/A.TXT"), "XY23456789ab");
+  EXPECT_EQ(inode("WEB/A.TXT"), own);
+}
+
 TEST_F(DiskFileSystemTest, CreatedFilesKeepTheirNameOrReplaceAVariant) {
   WriteWhole(fs_, "C:\\web\\Page.Htm", WriteMode::kCreate, "first");
   EXPECT_EQ(root_.Get("WEB/Page.Htm"), "first");
@@ -310,6 +334,27 @@ TEST_F(MemoryDosFileSystemTest, EveryWriteModeReplacesWhatIsNoRegularFile) {
   }
 }
 
+// Every way of writing leaves the file under another name of a hard-linked file as it was.
+TEST_F(MemoryDosFileSystemTest, NoWriteReachesAnotherNameOfTheFile) {
+  const struct {
+    WriteMode mode;
+    std::string written;
+  } modes[] = {{WriteMode::kCreate, "new"},
+               {WriteMode::kAppend, "preciousnew"},
+               {WriteMode::kOverwrite, "newcious"},
+               {WriteMode::kReplace, "new"}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.written);
+    Reset();
+    host_->AddHardLink("/c/web/page.htm", "/outside/target");
+    WriteWhole(*fs_, "C:\\WEB\\page.htm", mode.mode, "new");
+    EXPECT_EQ(host_->BytesAt("/c/web/page.htm"), mode.written);
+    EXPECT_EQ(host_->BytesAt("/outside/target"), "precious");
+    EXPECT_EQ(host_->KindAt("/c/web/listora.cpy"), std::nullopt);
+    EXPECT_EQ(host_->OpenHandles(), 0u);
+  }
+}
+
 TEST_F(MemoryDosFileSystemTest, AFolderAtTheNameIsNoFileToWrite) {
   host_->AddFolder("/c/web/page.htm");
   for (const WriteMode mode :
@@ -343,6 +388,28 @@ TEST_F(MemoryDosFileSystemTest, AReplacingFileShowsUnderItsNameOnlyOnceClosed) {
   fs_->OpenForWriting("C:\\WEB\\dovora.htm", WriteMode::kReplace, kPoint)->Write("cut", kPoint);
   EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "new");
   EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
+  EXPECT_EQ(host_->OpenHandles(), 0u);
+}
+
+// The search page's data is written while the pages are: each open replacing file has a
+// temporary name of its own, and a name is free again once its file has gone.
+TEST_F(MemoryDosFileSystemTest, ReplacingFilesOpenAtOnceTakeTemporaryNamesOfTheirOwn) {
+  const auto data = fs_->OpenForWriting("C:\\WEB\\dovfind.js", WriteMode::kReplace, kPoint);
+  data->Write("data", kPoint);
+  for (const char* page : {"C:\\WEB\\DERIR1.HTM", "C:\\WEB\\DERIR2.HTM"}) {
+    const auto file = fs_->OpenForWriting(page, WriteMode::kReplace, kPoint);
+    file->Write(page, kPoint);
+    EXPECT_EQ(host_->BytesAt("/c/web/listora1.tmp"), page);
+    file->Close(kPoint);
+  }
+  EXPECT_EQ(host_->BytesAt("/c/web/listora.tmp"), "data");
+  data->Close(kPoint);
+  EXPECT_EQ(host_->BytesAt("/c/web/dovfind.js"), "data");
+  EXPECT_EQ(host_->BytesAt("/c/web/DERIR2.HTM"), "C:\\WEB\\DERIR2.HTM");
+  EXPECT_EQ(host_->KindAt("/c/web/listora1.tmp"), std::nullopt);
+  WriteWhole(*fs_, "C:\\WEB\\dovora.htm", WriteMode::kReplace, "index");
+  EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
+  EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "index");
   EXPECT_EQ(host_->OpenHandles(), 0u);
 }
 
@@ -411,12 +478,16 @@ TEST(DosFileSystemWriteTest, AWriteThatTakesNothingOrFailsFindsNoRoom) {
 
 TEST_F(MemoryDosFileSystemTest, RemovingOldPagesRemovesATemporaryFileLeftByAKilledRun) {
   host_->AddFile("/c/web/listora.tmp", "half a page");
+  host_->AddFile("/c/web/listora1.tmp", "half a page");
+  host_->AddFile("/c/web/listora.tmp.txt", "keep");
   host_->AddFile("/c/web/DERIR1.HTM", "old page");
   host_->AddFile("/c/web/notes.txt", "keep");
   fs_->RemovePages("C:\\WEB", kPoint);
   EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
+  EXPECT_EQ(host_->KindAt("/c/web/listora1.tmp"), std::nullopt);
   EXPECT_EQ(host_->KindAt("/c/web/DERIR1.HTM"), std::nullopt);
   EXPECT_EQ(host_->BytesAt("/c/web/notes.txt"), "keep");
+  EXPECT_EQ(host_->BytesAt("/c/web/listora.tmp.txt"), "keep");
 }
 
 // Each look at an entry that a removal makes, failing alone, fails the removal with the error

@@ -12,9 +12,12 @@ namespace listora {
 namespace {
 
 // Everything the handler touches is prepared beforehand: it may only call functions that are
-// safe in a signal handler (unlink, write, _exit).
-char removed_on_stop[4096];
-volatile sig_atomic_t has_file_to_remove = 0;
+// safe in a signal handler (unlink, write, _exit). A page's temporary file, the search data's
+// (written while the pages are) and a hard-linked file's copy can be open at once, hence three
+// places.
+constexpr int kPlaces = 3;
+char removed_on_stop[kPlaces][4096];
+volatile sig_atomic_t place_in_use[kPlaces] = {};
 volatile sig_atomic_t resets_terminal = 0;
 
 // A stop can cut a drawing short, with auto-wrap off or insert mode on: the terminal gets its
@@ -41,7 +44,9 @@ void WriteAll(int fd, std::string_view bytes) {
 }
 
 void StopAtOnce(int signal_number) {
-  if (has_file_to_remove) unlink(removed_on_stop);
+  for (int place = 0; place < kPlaces; ++place) {
+    if (place_in_use[place]) unlink(removed_on_stop[place]);
+  }
   if (resets_terminal) WriteAll(STDOUT_FILENO, kTerminalReset);
   for (const StopSignal& stop : kStopSignals) {
     if (stop.number == signal_number) WriteAll(STDERR_FILENO, stop.line);
@@ -67,15 +72,25 @@ void HandleStopSignals(bool terminal_output) {
 }
 
 void RemoveOnStop(const std::string& host_path) {
-  RemoveNothingOnStop();
-  if (host_path.size() >= sizeof(removed_on_stop)) return;
-  std::memcpy(removed_on_stop, host_path.c_str(), host_path.size() + 1);
+  if (host_path.size() >= sizeof(removed_on_stop[0])) return;
+  int free_place = -1;
+  for (int place = 0; place < kPlaces; ++place) {
+    if (!place_in_use[place]) {
+      if (free_place < 0) free_place = place;
+    } else if (host_path == removed_on_stop[place]) {
+      return;
+    }
+  }
+  if (free_place < 0) return;
+  std::memcpy(removed_on_stop[free_place], host_path.c_str(), host_path.size() + 1);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  has_file_to_remove = 1;
+  place_in_use[free_place] = 1;
 }
 
-void RemoveNothingOnStop() {
-  has_file_to_remove = 0;
+void KeepOnStop(const std::string& host_path) {
+  for (int place = 0; place < kPlaces; ++place) {
+    if (place_in_use[place] && host_path == removed_on_stop[place]) place_in_use[place] = 0;
+  }
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 

@@ -41,11 +41,36 @@ TEST(StopSignalsDeathTest, AStopRemovesTheMarkedFileNamesTheSignalAndExits) {
       {
         HandleStopSignals(false);
         RemoveOnStop(page);
-        RemoveNothingOnStop();
+        KeepOnStop(page);
         raise(SIGTERM);
       },
       testing::ExitedWithCode(143), "");
   EXPECT_TRUE(folder.Exists("listora.tmp"));
+}
+
+// The search page's data and a page are written at once: a stop removes both, but not one
+// that has been put in place since.
+TEST(StopSignalsDeathTest, AStopRemovesEveryMarkedFile) {
+  TempFolder folder;
+  const std::string data = folder.HostPath("listora.tmp");
+  const std::string page = folder.HostPath("listora1.tmp");
+  const std::string kept = folder.HostPath("listora2.tmp");
+  folder.Put("listora.tmp", "half the data");
+  folder.Put("listora1.tmp", "half a page");
+  folder.Put("listora2.tmp", "a page");
+  EXPECT_EXIT(
+      {
+        HandleStopSignals(false);
+        RemoveOnStop(data);
+        RemoveOnStop(kept);
+        KeepOnStop(kept);
+        RemoveOnStop(page);
+        raise(SIGTERM);
+      },
+      testing::ExitedWithCode(143), "");
+  EXPECT_FALSE(folder.Exists("listora.tmp"));
+  EXPECT_FALSE(folder.Exists("listora1.tmp"));
+  EXPECT_TRUE(folder.Exists("listora2.tmp"));
 }
 
 // Whatever colour and modes the screen was in when the stop came, the terminal is left with its
@@ -90,6 +115,29 @@ TEST(StopSignalsDeathTest, AStopRemovesATemporaryFileButNeverARenamedOne) {
       },
       testing::ExitedWithCode(143), "SIGTERM");
   EXPECT_EQ(folder.Get("DERIR1.HTM"), "<html>");
+}
+
+// A page's temporary file and a hard-linked file's copy are open at once: a stop removes the
+// one still under its temporary name and leaves the one already renamed.
+TEST(StopSignalsDeathTest, AStopRemovesEachTemporaryFileStillOpen) {
+  TempFolder folder;
+  const std::string page = folder.HostPath("listora.tmp");
+  const std::string copy = folder.HostPath("listora.cpy");
+  EXPECT_EXIT(
+      {
+        HandleStopSignals(false);
+        PosixHostFiles host;
+        host.OpenForWriting(page, HostWriteWay::kTemporary);
+        const HostHandle file = host.OpenForWriting(copy, HostWriteWay::kTemporary).value;
+        host.Write(file, "copied");
+        host.Close(file);
+        host.Rename(copy, folder.HostPath("listora.x"));
+        raise(SIGTERM);
+      },
+      testing::ExitedWithCode(143), "SIGTERM");
+  EXPECT_FALSE(folder.Exists("listora.tmp"));
+  EXPECT_EQ(folder.Get("listora.x"), "copied");
+  EXPECT_FALSE(folder.Exists("listora.cpy"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,7 +30,8 @@ using test_files::FaultSpan;
 using test_files::FaultyHostFiles;
 
 // The files of a run folder: each entry by its path relative to the folder, with a regular
-// file's bytes ("file:" + bytes) or the kind of anything else ("folder", "link", "other").
+// file's bytes ("file:" + bytes) or the kind of anything else ("folder", "link", "other"). A
+// start may also name a further name of a file ("hard link:" + its path).
 using Tree = std::map<std::string, std::string>;
 
 constexpr std::string_view kRunFolder = "/run";
@@ -40,8 +42,10 @@ enum class Links { kFtp, kUrl };
 
 // Where a run starts: in the sample's run folder as committed (an empty "web" folder), or
 // after a clean run there, with a page cut short by a killed run and an old page of a bigger
-// board beside its pages, so that every old file is removed or replaced.
-enum class Start { kFresh, kRerun };
+// board beside its pages, so that every old file is removed or replaced, or in the fresh
+// folder while another run holds the locks of the run folder and of "web", so that the run
+// waits for both.
+enum class Start { kFresh, kRerun, kBusy };
 
 // examples/ as committed: listora.cfg, listora.drv and board/, read once.
 const Tree& SampleRunFolder() {
@@ -114,12 +118,15 @@ Tree TreeOf(MemoryHostFiles& host) {
   return tree;
 }
 
-// Puts the folders and regular files of `tree` into the run folder of `host`.
+// Puts the folders, regular files and hard links of `tree` into the run folder of `host`.
 void Load(MemoryHostFiles& host, const Tree& tree) {
+  const std::string folder = std::string(kRunFolder) + "/";
   for (const auto& [path, what] : tree) {
-    const std::string host_path = std::string(kRunFolder) + "/" + path;
-    if (what == "folder") host.AddFolder(host_path);
-    if (what.starts_with("file:")) host.AddFile(host_path, what.substr(5));
+    if (what == "folder") host.AddFolder(folder + path);
+    if (what.starts_with("file:")) host.AddFile(folder + path, what.substr(5));
+  }
+  for (const auto& [path, what] : tree) {
+    if (what.starts_with("hard link:")) host.AddHardLink(folder + path, folder + what.substr(10));
   }
 }
 
@@ -169,14 +176,18 @@ struct Outcome {
   uint64_t faults = 0;
   std::string first_fault;
   std::set<std::string> failed_names;
-  bool temporary_removal_refused = false;
+  std::set<std::string> refused_temporaries;  // of "listora.tmp", "listora1.tmp", "listora.cpy"
   std::vector<std::string> recorded;
 };
 
-Outcome RunFrom(const Tree& start, FaultClass fault, FaultSpan span, uint64_t first,
-                uint64_t budget, bool record = false) {
+Outcome RunFrom(const Tree& start, bool find, FaultClass fault, FaultSpan span, uint64_t first,
+                uint64_t budget, bool record = false, bool busy = false) {
   MemoryHostFiles host{kRunFolder};
   Load(host, start);
+  if (busy) {
+    host.HoldLockElsewhere(kRunFolder);
+    host.HoldLockElsewhere(std::string(kRunFolder) + "/web");
+  }
   FaultyHostFiles faulty(host, fault, span, first, budget);
   if (record) faulty.RecordOperations();
   Outcome outcome;
@@ -186,7 +197,7 @@ Outcome RunFrom(const Tree& start, FaultClass fault, FaultSpan span, uint64_t fi
     Console console(sink, false);
     Diagnostics diagnostics(fs);
     try {
-      outcome.status = RunListora(fs, console, diagnostics);
+      outcome.status = RunListora(fs, console, diagnostics, find);
     } catch (...) {
       outcome.escaped = true;
     }
@@ -199,19 +210,28 @@ Outcome RunFrom(const Tree& start, FaultClass fault, FaultSpan span, uint64_t fi
   outcome.faults = faulty.faults();
   outcome.first_fault = faulty.first_fault();
   outcome.failed_names = faulty.failed_names();
-  outcome.temporary_removal_refused = faulty.temporary_removal_refused();
+  for (const char* name : {"listora.tmp", "listora1.tmp", "listora.cpy"}) {
+    if (faulty.temporary_removal_refused(name)) outcome.refused_temporaries.insert(name);
+  }
   outcome.recorded = faulty.recorded();
   return outcome;
 }
 
 constexpr uint64_t kNoBudget = UINT64_MAX / 4;
 
-Tree StartTree(Links links, Start start) {
+Tree StartTree(Links links, Start start, bool find) {
   Tree tree = SampleRunFolder();
   tree["listora.cfg"] = Configuration(links);
-  if (start == Start::kFresh) return tree;
-  tree = RunFrom(tree, FaultClass::kOther, FaultSpan::kNone, 0, kNoBudget).after;
+  if (start != Start::kRerun) return tree;
+  tree = RunFrom(tree, find, FaultClass::kOther, FaultSpan::kNone, 0, kNoBudget).after;
   tree["web/listora.tmp"] = "file:<html><body>half a pa";
+  // The files the run writes in place, and the work files, as further names of PCBoard's files,
+  // which must never change through them.
+  tree["listora.x"] = "hard link:board/PCB/PCBOARD.DAT";
+  tree["debug.htm"] = "hard link:board/PCB/SKIPDIRS.LST";
+  tree["clist.$$$"] = "hard link:board/PCB/CNAMES.ADD";
+  tree["dirlist.$$$"] = "hard link:board/PCB/CNAMES.@@@";
+  tree["contents.$$$"] = "hard link:board/PCB/PUBLIC.LST";
   tree["web/derir99.htm"] = "file:an old page";
   return tree;
 }
@@ -286,11 +306,16 @@ void ExpectStoppedScreen(const Outcome& run, FaultClass fault) {
 
 bool IsPage(std::string_view path) { return path.starts_with("web/DERIR"); }
 
+// A file written under a temporary name (the pages', or the search data's while they are).
+bool IsTemporary(std::string_view path) {
+  return path.starts_with("web/listora") && path.ends_with(".tmp");
+}
+
 // A stopped run leaves in HtmlDir only files that are complete: each as the clean run leaves
 // it, or as it stood before the run.
 void ExpectNothingCutShort(const Outcome& run, const Outcome& clean, const Tree& start) {
   for (const auto& [path, what] : Below(run.after, "web/")) {
-    if (path == "web/listora.tmp") continue;  // its own rule
+    if (IsTemporary(path)) continue;  // their own rule
     const auto done = clean.after.find(path);
     const auto old = start.find(path);
     EXPECT_TRUE((done != clean.after.end() && done->second == what) ||
@@ -339,8 +364,10 @@ bool MayFinish(const std::string& operation, FaultClass fault) {
        operation.starts_with("open for writing "));
   const bool looked_for_again =
       fault == FaultClass::kNotFound && operation.starts_with("open for reading ");
+  // The current folder is looked up only to be shown while waiting.
+  const bool shown_only = operation == "current folder .";
   return board || read_close || operation == "read ./dirlist.$$$" || taken_as_missing ||
-         looked_for_again;
+         looked_for_again || shown_only;
 }
 
 // Whether the rules pass over the operation alone failing, so that the run must finish: the
@@ -358,7 +385,8 @@ void ExpectFinished(const Outcome& run, const Outcome& clean, FaultClass fault, 
   EXPECT_EQ(run.screen.find("not found"), std::string::npos) << run.screen;
   EXPECT_TRUE(run.after.contains("web/dovora.htm"));
   EXPECT_TRUE(run.after.contains("debug.htm"));
-  EXPECT_FALSE(run.after.contains("web/listora.tmp"));
+  for (const auto& [path, what] : run.after) EXPECT_FALSE(IsTemporary(path)) << path;
+  EXPECT_FALSE(run.after.contains("listora.cpy"));
   if (fault == FaultClass::kShortWrite) {
     EXPECT_EQ(Differences(run.after, clean.after), "") << "a run with short writes";
     return;
@@ -382,6 +410,7 @@ void ExpectFinished(const Outcome& run, const Outcome& clean, FaultClass fault, 
 // One test case of the sweep, named for ctest ("ftp_rerun_disk_full_only").
 struct SweepCase {
   Links links;
+  bool find;  // --find: the search page's data is written while the pages are
   Start start;
   FaultClass fault;
   FaultSpan span;
@@ -390,19 +419,27 @@ struct SweepCase {
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) { *out << sweep.name; }
 
-// Both link modes, both starts, every class, one operation failing and all from it on.
+// Both link modes and FTP with --find, both starts, every class, one operation failing and all
+// from it on.
 std::vector<SweepCase> EverySweepCase() {
   static const char* const kFaultNames[] = {"not_found", "missing_folder", "permission",
                                             "disk_full", "too_many_files", "short_write",
                                             "other"};
+  static const char* const kStartNames[] = {"fresh_", "rerun_", "busy_"};
   std::vector<SweepCase> cases;
-  for (const Links links : {Links::kFtp, Links::kUrl}) {
-    for (const Start start : {Start::kFresh, Start::kRerun}) {
+  const struct {
+    Links links;
+    bool find;
+    const char* name;
+  } kinds[] = {
+      {Links::kFtp, false, "ftp_"}, {Links::kUrl, false, "url_"}, {Links::kFtp, true, "ftp_find_"}};
+  for (const auto& kind : kinds) {
+    for (const Start start : {Start::kFresh, Start::kRerun, Start::kBusy}) {
       for (int fault = 0; fault <= static_cast<int>(FaultClass::kOther); ++fault) {
         for (const FaultSpan span : {FaultSpan::kOnly, FaultSpan::kFromOn}) {
-          cases.push_back({links, start, static_cast<FaultClass>(fault), span,
-                           std::string(links == Links::kFtp ? "ftp_" : "url_") +
-                               (start == Start::kFresh ? "fresh_" : "rerun_") + kFaultNames[fault] +
+          cases.push_back({kind.links, kind.find, start, static_cast<FaultClass>(fault), span,
+                           std::string(kind.name) + kStartNames[static_cast<int>(start)] +
+                               kFaultNames[fault] +
                                (span == FaultSpan::kOnly ? "_only" : "_from_on")});
         }
       }
@@ -418,30 +455,37 @@ class FaultSweepTest : public testing::TestWithParam<SweepCase> {};
 // exception, never a changed file of PCBoard's, a page cut short, a temporary page left over
 // or a handle left open.
 TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
-  const auto& [links, start_kind, fault, span, name] = GetParam();
-  const Tree start = StartTree(links, start_kind);
-  const Outcome clean = RunFrom(start, fault, FaultSpan::kNone, 0, kNoBudget, true);
+  const auto& [links, find, start_kind, fault, span, name] = GetParam();
+  const Tree start = StartTree(links, start_kind, find);
+  const bool busy = start_kind == Start::kBusy;
+  const Outcome clean = RunFrom(start, find, fault, FaultSpan::kNone, 0, kNoBudget, true, busy);
   ASSERT_EQ(clean.status, kFinished) << clean.screen;
   ASSERT_EQ(clean.open_handles, 0u);
   ASSERT_EQ(clean.recorded.size(), clean.operations);
+  const auto waits = std::count_if(clean.recorded.begin(), clean.recorded.end(),
+                                   [](const std::string& op) { return op.starts_with("wait "); });
+  ASSERT_EQ(waits, busy ? 2 : 0) << "the run folder's lock and web's";
   const uint64_t count = clean.operations;
   const uint64_t budget = 20 * count;
   for (uint64_t n = 1; n <= count; ++n) {
     const std::string& operation = clean.recorded[n - 1];
     SCOPED_TRACE("operation " + std::to_string(n) + " of " + std::to_string(count) + ": " +
                  operation);
-    const Outcome run = RunFrom(start, fault, span, n, budget);
+    const Outcome run = RunFrom(start, find, fault, span, n, budget, false, busy);
     ASSERT_FALSE(run.escaped) << "an exception left RunListora";
     ASSERT_FALSE(run.over_budget) << run.operations << " operations";
     EXPECT_EQ(run.open_handles, 0u);
     EXPECT_EQ(Differences(Below(run.after, "board"), Below(start, "board")), "")
         << "PCBoard's files";
-    // A "listora.tmp" may stand only where its removal was refused or as a killed run left it.
-    const auto temporary = run.after.find("web/listora.tmp");
-    if (temporary != run.after.end() && !run.temporary_removal_refused) {
-      const auto old = start.find("web/listora.tmp");
-      EXPECT_TRUE(old != start.end() && old->second == temporary->second)
-          << "a temporary page is left";
+    // A temporary file may stand only where its removal was refused or as a killed run left it.
+    for (const auto& [path, what] : run.after) {
+      if (!IsTemporary(path) || run.refused_temporaries.contains(path.substr(4))) continue;
+      const auto old = start.find(path);
+      EXPECT_TRUE(old != start.end() && old->second == what) << "a temporary page is left";
+    }
+    // A "listora.cpy" may stand only where its removal was refused.
+    if (run.after.contains("listora.cpy")) {
+      EXPECT_TRUE(run.refused_temporaries.contains("listora.cpy")) << "a copy is left";
     }
     if (span == FaultSpan::kOnly &&
         (fault != FaultClass::kShortWrite || operation.starts_with("write"))) {
@@ -464,8 +508,8 @@ TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, FaultSweepTest, testing::ValuesIn(EverySweepCase()),
-                         [](const testing::TestParamInfo<SweepCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<SweepCase>& param_info) {
+                           return param_info.param.name;
                          });
 
 }  // namespace
