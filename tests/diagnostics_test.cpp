@@ -1,7 +1,8 @@
 // What the operator reads on standard error: the stop of a run named by the DOS path of the
 // file involved and the host path it was mapped to, every directory or conference that was
 // passed over, and the set-up mistakes that a run takes as written, each with its fix. The
-// screen and every file stay as they are without these lines.
+// screen and every file stay as they are without these lines. No byte of a name, a setting or
+// a host folder reaches the terminal as a control.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ struct StopCase {
   std::string screen;  // the first line of the plain screen
   std::string err;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StopDiagnosticsTest : public testing::TestWithParam<StopCase> {};
 
@@ -151,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                  }),
                  "Error :  76",
                  "listora: error 76 (folder not found) at W:\\DERIR1.HTM (www/DERIR1.HTM): "
-                 "drive W: is www, which does not exist [line number 905]\n"},
+                 "drive W: is www, which does not exist: www does not exist in the current "
+                 "folder [line number 905]\n"},
         StopCase{"DriveNotMapped", WithConfig([](Config& config) { config.html_dir = "Q:\\WEB"; }),
                  "Error :  76",
                  "listora: error 76 (folder not found) at Q:\\WEB\\DERIR1.HTM: drive Q: is not "
@@ -182,13 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "listora: error 5 (invalid argument) at C:\\PCB\\pcboard.dat (" + kPcb +
                      "/pcboard.dat): line 94, the board name, has 78 characters, too many to "
                      "centre in a page's name line (at most 77) [line number 907]\n"}),
-    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StopCase>& param_info) { return param_info.param.name; });
 
 struct PassOverCase {
   const char* name;
   std::function<void(Board&, const TempFolder&)> spoil;
   std::string err;
 };
+
+void PrintTo(const PassOverCase& c, std::ostream* os) { *os << c.name; }
 
 class PassOverDiagnosticsTest : public testing::TestWithParam<PassOverCase> {};
 
@@ -236,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "error 53 (file not found) at C:\\PCB\\TWO.LST (" +
                          kPcb + "/TWO.LST): " + kPcb +
                          "/TWO.LST does not exist, in any letter case [line number 602]\n"}),
-    [](const testing::TestParamInfo<PassOverCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PassOverCase>& param_info) { return param_info.param.name; });
 
 struct HintCase {
   const char* name;
@@ -244,6 +250,8 @@ struct HintCase {
   int exit_status;
   std::string err;
 };
+
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
 
 class SetupHintTest : public testing::TestWithParam<HintCase> {};
 
@@ -292,6 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
                  kConfigHint +
                      "line 9, UrlBase, \"http://www.example.com/files\" does not end in \"/\", "
                      "so every link runs it into the file's folder: end it with \"/\"\n"},
+        HintCase{"WebBaseWithItsScheme",
+                 [](Config& config) { config.web_base = "http://files.example/files"; }, 0,
+                 kConfigHint +
+                     "line 8, WebBase, \"http://files.example/files\" begins with \"http://\", "
+                     "so the index page's links, which put \"http://\" before it, begin "
+                     "\"http://http://\": leave out \"http://\", as in "
+                     "\"files.example/files\"\n"},
         // Stopped before the conversion, so that no page goes to the host's top folder.
         HintCase{"EmptyHtmlDir",
                  [](Config& config) {
@@ -305,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "listora: error 53 (file not found) at C:\\PCB\\NO.IDX (" +
                      kPcb + "/NO.IDX): " + kPcb +
                      "/NO.IDX does not exist, in any letter case [line number 700]\n"}),
-    [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<HintCase>& param_info) { return param_info.param.name; });
 
 // Saved with Unix line ends, the file reads as one line and the run stops with error 62; the
 // hint gives the command that converts it.
@@ -356,6 +371,177 @@ TEST(SetupHintTest, ARightSetUpTellsNothing) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.err, "");
 }
+
+// True when `text` reaches a terminal as characters only: well-formed UTF-8 holding no C0
+// control but LF, no DEL and no C1 control (U+0080 to U+009F), and no byte outside a sequence
+// (a lone 0x9B is the CSI of a terminal that reads 8-bit controls).
+bool HoldsNoControl(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if ((lead < 32 && lead != '\n') || lead == 127) return false;
+      ++i;
+      continue;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    char32_t code_point = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code_point = (code_point << 6) | (next & 0x3F);
+    }
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code_point < least || code_point > 0x10FFFF) return false;
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) return false;
+    if (code_point <= 0x9F) return false;
+    i += length;
+  }
+  return true;
+}
+
+struct HostileCase {
+  const char* name;
+  std::function<void(Board&, const TempFolder&)> spoil;
+  std::string err;         // the run's whole standard error
+  std::string check_line;  // a line of the check's report, or empty
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileTextTest : public testing::TestWithParam<HostileCase> {};
+
+// Names, settings and paths with bytes that a terminal takes as commands: ESC ] 0; ... BEL sets
+// the window title, ESC [6n makes the terminal type the cursor position into the shell, and
+// 0x9B is the one-byte CSI. They reach standard error and the check's report as \xHH, in a run
+// and in --check alike, and the plain screen keeps its glyphs.
+TEST_P(HostileTextTest, ReachesTheTerminalAsCharactersOnly) {
+  const HostileCase& c = GetParam();
+  TempFolder folder;
+  Board board = OneDirectoryBoard(folder);
+  c.spoil(board, folder);
+  const RunResult check = RunListora(folder.path(), {"--check"});
+  const RunResult run = RunListora(folder.path());
+  EXPECT_EQ(run.err, c.err);
+  if (!c.check_line.empty()) {
+    EXPECT_NE(check.out.find(c.check_line + "\n"), std::string::npos) << check.out;
+  }
+  for (const std::string* text : {&run.out, &run.err, &check.out, &check.err}) {
+    EXPECT_TRUE(HoldsNoControl(*text)) << *text;
+  }
+}
+
+// The board's files as written by Board::Write, with drive C: moved to the host folder `name`.
+void MoveDriveC(const TempFolder& folder, const std::string& name) {
+  fs::rename(fs::path(folder.path()) / kDriveCFolder, fs::path(folder.path()) / name);
+  folder.Put("listora.drv", DriveMapFile({{'C', name}}));
+}
+
+const std::string kTitle = "\x1b]0;PWNED\x07";
+const std::string kShownTitle = "\\x1B]0;PWNED\\x07";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, HostileTextTest,
+    testing::Values(
+        HostileCase{"ConferenceName",
+                    [](Board& board, const TempFolder& folder) {
+                      board.conferences.push_back({kTitle + "\x9b"
+                                                            "6n",
+                                                   "C:\\PCB\\TWO.LST", ""});
+                      board.Write(folder);
+                    },
+                    "listora: warning: passed over the rest of conference 2 (" + kShownTitle +
+                        "\u00a2"
+                        "6n) after error 53 (file not found) at C:\\PCB\\TWO.LST (" +
+                        kPcb + "/TWO.LST): " + kPcb +
+                        "/TWO.LST does not exist, in any letter case [line number 602]\n",
+                    ""},
+        HostileCase{"BoardName",
+                    [](Board& board, const TempFolder& folder) {
+                      board.bbs_name = kTitle + "\x9b BBS";
+                      board.Write(folder);
+                    },
+                    "",
+                    "PCBOARD.DAT \"C:\\PCB\\pcboard.dat\" -> drive_c/pcb/pcboard.dat: readable, "
+                    "board name \"" +
+                        kShownTitle + "\u00a2 BBS\""},
+        HostileCase{"HtmlDirOnAnUnmappedDrive",
+                    [](Board& board, const TempFolder& folder) {
+                      board.config.html_dir = "W:\\\x1b[6n\x7f";
+                      board.Write(folder);
+                    },
+                    "listora: error 76 (folder not found) at W:\\\\x1B[6n\\x7F\\DERIR1.HTM: drive "
+                    "W: is not in listora.drv [line number 905]\n",
+                    "line 3 HtmlDir \"W:\\\\x1B[6n\\x7F\" -> (drive W: is not in listora.drv): "
+                    "error 76 (folder not found): no page can be written, a run stops here"},
+        HostileCase{"HtmlDirOnDriveC",
+                    [](Board& board, const TempFolder& folder) {
+                      board.config.html_dir = "C:\\WEB\x1b[6n";
+                      board.Write(folder);
+                    },
+                    "listora: error 76 (folder not found) at C:\\WEB\\x1B[6n\\DERIR1.HTM "
+                    "(drive_c/WEB\\x1B[6n/DERIR1.HTM): drive_c/WEB\\x1B[6n does not exist, in "
+                    "any letter case [line number 905]\n",
+                    "line 3 HtmlDir \"C:\\WEB\\x1B[6n\" -> drive_c/WEB\\x1B[6n: error 76 (folder "
+                    "not found): no page can be written, a run stops here"},
+        HostileCase{"UrlBase",
+                    [](Board& board, const TempFolder& folder) {
+                      board.config.link_mode = "URL";
+                      board.config.url_base = "http://x/" + kTitle;
+                      board.Write(folder);
+                    },
+                    kConfigHint + "line 9, UrlBase, \"http://x/" + kShownTitle +
+                        "\" does not end in \"/\", so every link runs it into the file's folder: "
+                        "end it with \"/\"\n",
+                    "line 9 UrlBase \"http://x/" + kShownTitle + "\": prefix of the file links"},
+        HostileCase{"DirectoryTextPath",
+                    [](Board& board, const TempFolder& folder) {
+                      folder.Put(HostPathOf("C:\\PCB\\ONE.LST"),
+                                 DirListFile({{"C:\\FILES\\\x1b[6n.TXT", "Gone"},
+                                              {"C:\\FILES\\ONE.TXT", "One"}}));
+                      board.Write(folder);
+                    },
+                    "listora: warning: passed over page 1 of the directory list after error 53 "
+                    "(file not found) at C:\\FILES\\\\x1B[6N.TXT (drive_c/files/\\x1B[6N.TXT): "
+                    "drive_c/files/\\x1B[6N.TXT does not exist, in any letter case "
+                    "[line number 900]\n",
+                    "directory text \"C:\\FILES\\\\x1B[6N.TXT\" -> drive_c/files/\\x1B[6N.TXT: "
+                    "error 53 (file not found), passed over: no page"},
+        // Raw C1 bytes and C1 characters in UTF-8, in a drive's folder that does not exist.
+        HostileCase{"DriveFolderWithC1",
+                    [](Board& board, const TempFolder& folder) {
+                      board.config.html_dir = "W:";
+                      board.Write(folder);
+                      folder.Put("listora.drv", DriveMapFile({{'C', std::string(kDriveCFolder)},
+                                                              {'W',
+                                                               "www\x9b"
+                                                               "6n\xc2\x9d"}}));
+                    },
+                    "listora: error 76 (folder not found) at W:\\DERIR1.HTM "
+                    "(www\\x9B6n\\xC2\\x9D/DERIR1.HTM): drive W: is www\\x9B6n\\xC2\\x9D, which "
+                    "does not exist: www\\x9B6n\\xC2\\x9D does not exist in the current folder "
+                    "[line number 905]\n",
+                    "drive W: -> www\\x9B6n\\xC2\\x9D: error 76 (folder not found): "
+                    "www\\x9B6n\\xC2\\x9D does not exist in the current folder"},
+        // A board under a folder whose name is invalid UTF-8 (a surrogate and a cut-off
+        // sequence) after a valid letter, which stays as it is.
+        HostileCase{"DriveFolderOfInvalidUtf8",
+                    [](Board& board, const TempFolder& folder) {
+                      folder.Put(HostPathOf("C:\\PCB\\ONE.LST"),
+                                 DirListFile({{"C:\\FILES\\GONE.TXT", "Gone"},
+                                              {"C:\\FILES\\ONE.TXT", "One"}}));
+                      board.Write(folder);
+                      MoveDriveC(folder, "b\xc3\xa4rd\xed\xa0\x80\xe2\x82");
+                    },
+                    "listora: warning: passed over page 1 of the directory list after error 53 "
+                    "(file not found) at C:\\FILES\\GONE.TXT "
+                    "(b\xc3\xa4rd\\xED\\xA0\\x80\\xE2\\x82/files/GONE.TXT): "
+                    "b\xc3\xa4rd\\xED\\xA0\\x80\\xE2\\x82/files/GONE.TXT does not exist, in any "
+                    "letter case [line number 900]\n",
+                    "directory text \"C:\\FILES\\GONE.TXT\" -> "
+                    "b\xc3\xa4rd\\xED\\xA0\\x80\\xE2\\x82/files/GONE.TXT: error 53 (file not "
+                    "found), passed over: no page"}),
+    [](const testing::TestParamInfo<HostileCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace listora_test

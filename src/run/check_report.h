@@ -6,24 +6,28 @@
 #include <string>
 #include <string_view>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "text/byte_stream.h"
 
 namespace listora {
 
 // The set-up check's report, one line per setting and per file, and whether a run could go
-// ahead. Texts from the settings and the board are shown in double quotes with their code page
-// 437 glyphs, so that a blank at the end of a setting shows and no control byte of a board's
-// file reaches the terminal; host paths are shown as the host has them.
+// ahead. Every text but the host path is the check's own words and DOS-side text, shown as the
+// screen shows it with each control byte as \xHH; a DOS path or setting stands in double quotes,
+// so that a blank at its end shows. A host path shows as its printable UTF-8.
 class CheckReport {
  public:
   explicit CheckReport(ByteSink& out) : out_(out) {}
 
   // A file or folder the run uses: its label, its DOS path as the settings or the board give
   // it (none for the program's own files, which have no DOS path), the host path it maps to
-  // (none when its drive is not in the map) and its status.
+  // (none when its drive is not in the map) and its status. The label and the status are
+  // shown by the DOS-side rule: a host path has its place in the line, not in the status.
+  // `host_reason`, host-side text such as "htm does not exist in /var/www", follows the
+  // status when there is one, shown as a host path is.
   void File(std::string_view label, std::optional<std::string_view> dos_path,
-            const std::optional<std::string>& host_path, std::string_view status);
+            const std::optional<std::string>& host_path, std::string_view status,
+            std::string_view host_reason = {});
   // A setting that names no file: its text as read and what the run makes of it.
   void Setting(std::string_view label, std::string_view text, std::string_view meaning);
   void Line(std::string_view text);
@@ -46,10 +50,6 @@ std::string FailureText(const Failure& failure);
 
 // "1 page", "2 pages"; `plural` for a noun that does not take an "s".
 std::string Count(int64_t count, std::string_view noun, std::string_view plural = {});
-
-// Bytes of the board as its screen shows them: control bytes and bytes of 128 or more as
-// their code page 437 glyphs in UTF-8.
-std::string BoardText(std::string_view text);
 
 }  // namespace listora
 

@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "host/error_number.h"
+#include "base/error_number.h"
+#include "text/printable_text.h"
 
 namespace listora {
 
@@ -15,7 +16,7 @@ void Diagnostics::Stopped(const Failure& failure, std::string_view file) {
 void Diagnostics::PassedOver(const Failure& failure, std::string_view file,
                              std::string_view passed_over) {
   text_ += "listora: warning: passed over ";
-  text_ += passed_over;
+  text_ += PrintableDosText(passed_over);
   text_ += " after ";
   AppendFailure(failure, file);
   text_ += '\n';
@@ -25,8 +26,22 @@ void Diagnostics::Warn(std::string_view file, std::string_view warning) {
   text_ += "listora: warning: ";
   AppendPaths(file);
   text_ += ": ";
-  text_ += warning;
+  text_ += PrintableDosText(warning);
   text_ += '\n';
+}
+
+void Diagnostics::Warn(std::string_view warning) {
+  text_ += "listora: warning: ";
+  text_ += PrintableHostText(warning);
+  text_ += '\n';
+}
+
+void Diagnostics::AtOnce(std::string_view line) {
+  if (at_once_ == nullptr) {
+    text_ += line;
+    return;
+  }
+  at_once_->WriteBytes(line);
 }
 
 void Diagnostics::AppendFailure(const Failure& failure, std::string_view file) {
@@ -38,18 +53,18 @@ void Diagnostics::AppendFailure(const Failure& failure, std::string_view file) {
   }
   if (!failure.reason().empty()) {
     text_ += ": ";
-    text_ += failure.reason();
+    text_ += PrintableHostText(failure.reason());
   }
   // As the screen's "Error in Line Number" names it.
   text_ += " [line number " + std::to_string(static_cast<int>(failure.point())) + ']';
 }
 
 void Diagnostics::AppendPaths(std::string_view dos_path) {
-  text_ += dos_path;
+  text_ += PrintableDosText(dos_path);
   const std::optional<std::string> host_path = fs_.HostPathOf(dos_path);
   if (!host_path) return;
   text_ += " (";
-  text_ += *host_path;
+  text_ += PrintableHostText(*host_path);
   text_ += ')';
 }
 
