@@ -8,22 +8,26 @@
 // the members list names the directory (bit 3), whether the index knows the file (bit 4) and
 // whether its path record lacks an end (bit 5); then the line, FtpHost and UrlBase as fields;
 // the rest is the index's path record (its first 63 bytes but NUL). The line is taken as the
-// reader gives lines (CR and LF dropped, bytes of 128 and more as "*", at most 79 bytes), the
-// settings as configuration lines can hold them.
+// reader gives lines (CR and LF dropped, at most 79 bytes), the settings as configuration lines
+// can hold them. A byte of 128 or more of the line reaches the page as a character reference
+// only.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/settings.h"
 #include "fuzz_input.h"
-#include "host/failure.h"
+#include "host/memory_file_system_for_test.h"
 #include "html/directory_text.h"
 #include "html/entry_formatter.h"
+#include "html/lines_ahead.h"
 #include "html/side_file.h"
 #include "page_markup.h"
 #include "pcboard/file_index.h"
+#include "pcboard/file_index_literal_search_for_test.h"
 #include "text/byte_stream.h"
 #include "text/text_lines.h"
 #include "text/text_rules.h"
@@ -38,7 +42,7 @@ std::string AsReaderLine(std::string_view bytes) {
   for (const char c : bytes) {
     if (line.size() == 79) break;
     if (c == '\r' || c == '\n') continue;
-    line.push_back(static_cast<unsigned char>(c) >= 128 ? '*' : c);
+    line.push_back(c);
   }
   return line;
 }
@@ -60,26 +64,14 @@ std::string IndexImageFor(std::string_view key, bool knows_file, std::string_vie
   if (!knows_file || key.size() != 11) return image;
   const int c = static_cast<unsigned char>(key[0]) - 64;
   image[0] = 1;  // NameCount
-  for (int k = 1; k <= 27; ++k) image[2 * k] = (c >= 1 && c <= 26 && k <= c) ? 0 : 1;
+  for (int k = 1; k <= 27; ++k) {
+    image[static_cast<size_t>(2 * k)] = (c >= 1 && c <= 26 && k <= c) ? 0 : 1;
+  }
   image.append(key).append(2, '\0');
   std::string record(path);
   record.resize(64, path_ends ? '\0' : 'X');
   return image + record;
 }
-
-// Counts the look-ups the formatter makes.
-class CountingLocator : public listora::FileLocator {
- public:
-  explicit CountingLocator(const listora::FileIndex& index) : index_(index) {}
-  std::string_view LookupFileLocation(std::string_view name_field) override {
-    ++lookups;
-    return index_.LookupFileLocation(name_field);
-  }
-  int lookups = 0;
-
- private:
-  const listora::FileIndex& index_;
-};
 
 // Keeps every piece written to "listora.x".
 class RecordedSideFile : public listora::SideFile {
@@ -102,13 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.UrlBase = listora::fuzz::AsTextLine(input.Field());
   const std::string location = AsPathRecordText(input.Rest());
 
-  const std::string key = listora::IndexKey(listora::Columns(line, 1, 12));
+  const std::string key = listora::test_files::LiteralIndexKey(listora::Columns(line, 1, 12));
   const bool knows_file = (flags & 16) != 0 && key.size() == 11;
   const bool path_ends = (flags & 32) == 0;
   std::string image = IndexImageFor(key, knows_file, location, path_ends);
-  const listora::IndexHeader header = listora::ParseIndexHeader(image);
-  const listora::FileIndex index(header, std::move(image));
-  CountingLocator locator(index);
+  listora::test_files::MemoryFileSystem fs;
+  fs.Add("C:\\PCB\\DLPATH.IDX", image);
+  listora::IndexFileLocator locator(fs, "C:\\PCB\\DLPATH.IDX", listora::ParseIndexHeader(image));
   RecordedSideFile side_file;
   listora::EntryFormatter formatter(settings, locator, side_file);
 
@@ -117,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   listora::MemorySink sink;
   try {
     listora::TextLineWriter page(sink);
-    listora::FormatNextLine(text, page, formatter, in_members_list);
+    listora::LinesAhead lines(text, formatter, in_members_list);
+    listora::FormatNextLine(lines, page, formatter);
     page.Flush();
   } catch (const listora::Failure& failure) {
     Require(failure.error_number() == listora::kInvalidArgument && knows_file && !path_ends,
@@ -135,13 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        "<font color=\"#FF00FF\">", "<font color=\"#0000FF\">", "</font>", "</a>"},
       true);
   Require(page_line.own_markup_only, "no text of the line or the settings is written as markup");
+  Require(!page_line.raw_high_bytes, "a byte of 128 or more shows as its character reference");
 
   const bool entry = line.size() >= 3 && line[0] != ' ';
   const listora::LinkKind mode = settings.LinkMode;
   const bool may_look_up =
       entry && ((mode == listora::LinkKind::kFtp && (settings.MembersAll || in_members_list)) ||
                 (mode == listora::LinkKind::kUrl && settings.MembersAll));
-  Require(locator.lookups <= (may_look_up ? 1 : 0),
+  // The index is read into memory at the first look-up.
+  Require(fs.ReadOpens("C:\\PCB\\DLPATH.IDX") <= (may_look_up ? 1 : 0),
           "a file is looked up only where the link mode and the members list allow a link");
   const bool linked = may_look_up && knows_file &&
                       listora::TrimBlanks(location).find_first_not_of(": ") != std::string::npos;
@@ -156,13 +151,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "listora.x gets the name piece of each URL link, as the page has it");
 
   if (!entry) {
-    Require(page_line.shown == line, "a plain text line shows as it is");
+    Require(page_line.shown == listora::fuzz::Glyphs(line), "a plain text line shows as it is");
   } else {
     // Every byte in its own column; a line too short for column 22 or 32 gets a blank there.
     std::string columns = line;
     if (line.size() < 22) columns += ' ';
     if (line.size() < 32) columns += ' ';
-    Require(page_line.shown == columns, "an entry shows every byte of its line in its column");
+    Require(page_line.shown == listora::fuzz::Glyphs(columns),
+            "an entry shows every byte of its line in its column");
   }
   return 0;
 }

@@ -182,6 +182,8 @@ class BoardMaker:
         else:
             name = p.word(1, 8) + b"." + p.word(3, 3)
             name = name.lower() if p.chance(0.5) else p.case_variant(name)
+            if p.chance(0.4):
+                name = name[:1] + p.accented(name[1:])
         return name[:12]
 
     def entry_line(self, name):
@@ -242,7 +244,7 @@ class BoardMaker:
                 lines.append(p.text(self.rng.randint(0, 79), spice=0.1, controls=0.1))
         for line in lines:
             if len(line) >= 3 and line[:1] != b" " and p.chance(0.3):
-                names_out.append(bytes(42 if byte >= 128 else byte for byte in line[:12]))
+                names_out.append(line[:12])
         r = self.rng.random()
         end = CRLF if r < 0.75 else (b"\n" if r < 0.9 else b"\r")
         line_ends = [ends.get(k, end) for k in range(len(lines))]
@@ -503,6 +505,8 @@ class BoardMaker:
                 path = b"C:\\PCB\\"
             elif p.chance(0.03):
                 path = path.replace(b":\\", b":", 1)
+            elif p.chance(0.04):
+                path = path + p.pick(b"\r", b"\n", b"\x1a", b"\r\n") + p.word(0, 2)
             path_field = path + b"\x00" if len(path) < 33 else path
             position = (n + 1) * size - 64
             if position >= 0:
@@ -717,7 +721,7 @@ class BoardMaker:
                                 b"+%d" % a, b"%d-%d.5" % (a, b), b"%dD0" % a,
                                 p.pick(b"1E1", b"1E", b"1E+", b".5-2.5", b"--3", b"1\t2",
                                        b"1-99999999999", b"2-3E0", b"1.-2.", b"3 .5-4",
-                                       b"+2-+3", b"0.1E1-2D0")))
+                                       b"+2-+3", b"0.1E1-2D0", b"1\n2", b"2-\n3")))
         text = b",".join(items)
         if p.chance(0.1):
             text += b","

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ std::vector<std::string> Dir1Body(Links links) {
 
 // DIR2.TXT: its 79-byte line is one line; its 80-byte line goes on with byte 80 as a line of
 // its own; its 100-byte line with bytes 80 to 100, which read as an entry; bytes of 128 and
-// more become "*"; the bytes in columns 22 and 32 open the date and description pieces.
+// more show as their code page 437 glyphs; the bytes in columns 22 and 32 open the date and
+// description pieces.
 std::vector<std::string> Dir2Body() {
   const std::string dots(38, '.');
   return {
@@ -55,7 +57,7 @@ std::vector<std::string> Dir2Body() {
       PlainLine("X"),
       UnlinkedName("UTIL100.ZIP") + EntryFields(1, "    10000", " 01-01-00", "100 bytes" + dots),
       UnlinkedName("X tail of a") + EntryFields(1, "long line", "", ""),
-      PlainLine("   * box ** drawing"),
+      PlainLine("   &#9474; box &#9552;&#9552; drawing"),
       PlainLine("  Notes: a&lt;b &amp; c&gt;d &quot;q&quot;"),
       UnlinkedName("LAST.ZIP") + EntryFields(4, "        1", " 01-01-99", "end", "|", "#")};
 }
@@ -263,7 +265,13 @@ TEST_P(UnlinkedRunTest, WritesTheSamePagesWithoutAnyLink) {
        {"drive_c/web/dovora.htm", index}});
 }
 
-INSTANTIATE_TEST_SUITE_P(LinkModes, UnlinkedRunTest, testing::Values("NO", "URL", "FTP "));
+// Named after the setting, a blank shown as "_" ("FTP_").
+INSTANTIATE_TEST_SUITE_P(LinkModes, UnlinkedRunTest, testing::Values("NO", "URL", "FTP "),
+                         [](const testing::TestParamInfo<const char*>& param_info) {
+                           std::string name = param_info.param;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 // No selected conference exists: the directory list holds only its closing line, which takes
 // page number 1 and gives no page; the index page has no row and the start-up screen stays.
@@ -346,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "do.lnk file not found", 0},
         // Removing old pages from a missing HtmlDir is no failure; creating the first page is.
         StopCase{"HtmlDirMissing", [](Config& config) { config.html_dir = "C:\\NOWEB"; }, "", 76}),
-    [](const testing::TestParamInfo<StopCase>& info) { return info.param.label; });
+    [](const testing::TestParamInfo<StopCase>& param_info) { return param_info.param.label; });
 
 }  // namespace
 }  // namespace listora_test

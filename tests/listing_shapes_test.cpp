@@ -1,7 +1,8 @@
 // A board as old bulletin boards left them: a listing with a box-art header, 79-character box
 // edges, lines longer than 79 bytes, continuation lines, a heading that starts in column 1,
-// file names with "#" and "&", and code page 437 letters in the board name, the conference name
-// and the directory description. The whole page and the index page are written out by hand.
+// file names with "#" and "&", and code page 437 letters and box art in the listing, a file
+// name, the board name, the conference name and the directory description. The whole page and
+// the index page are written out by hand.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ std::string GamesText() {
          EntryLine("#1WOLF3D.ARJ", "   123456", " 05-05-92", "Wolfenstein 3D, episode one") +
          "\r\n" + EntryLine("F&F.ARC", "     2048", " 01-01-91", "Fonts & faces <new>") + "\r\n" +
          Blanks(31) + "| second line of the description\r\n" +
+         EntryLine("F\x99R.ZIP", "    40960", " 09-05-92", "Spel f\x94r sm\x86 barn") + "\r\n" +
+         " \xDA" + std::string(20, '\xC4') + "\xBF\r\n" +
          EntryLine("DOOM.ZIP", "  2345678", " 12-10-93", kDoomStart + kDoomTail) + "\r\n" +
          "Birmingham Telecommunications files\r\n" +
          EntryLine("BOX79.TXT", "     7979", " 07-09-79", std::string(47, 'b')) + "\r\r\n" + " " +
@@ -51,6 +54,7 @@ TEST(ListingShapesTest, ThePageShowsTheListingAsTheBoardHasIt) {
   board.conferences.push_back({"Sm\x94rg\x86sbord", "C:\\PCB\\GAMES.LST", " \x8Frhus"});
   board.index = FileLocationIndex({{"#1WOLF3D.ARJ", "G:\\GAMES\\"},
                                    {"F&F.ARC", "C:\\ART & FONTS\\"},
+                                   {"F\x99R.ZIP", "G:\\SM\x8E\\"},
                                    {"DOOM.ZIP", "G:\\GAMES\\"}});
   board.Write(folder);
   folder.Put(HostPathOf("C:\\PCB\\GAMES.LST"), DirListFile({{"C:\\PCB\\TXT\\GAMES.TXT",
@@ -64,12 +68,17 @@ TEST(ListingShapesTest, ThePageShowsTheListingAsTheBoardHasIt) {
   EXPECT_EQ(run.out, PageScreen("C:\\PCB\\TXT\\GAMES.TXT", "C:\\WEB\\DERIR1.HTM"));
   const std::string ftp = "ftp://ftp.example.com/";
   const std::string second_of_long = kLong.substr(79);
+  std::string box_line;
+  for (int i = 0; i < 20; ++i) box_line += "&#9472;";
   const std::vector<std::string> body = {
       LinkedName(ftp + "G/GAMES/%231WOLF3D.ARJ", "#1WOLF3D.ARJ") +
           EntryFields(0, "   123456", " 05-05-92", "Wolfenstein 3D, episode one"),
       LinkedName(ftp + "C/ART%20&amp;%20FONTS/F&amp;F.ARC", "F&amp;F.ARC") +
           EntryFields(5, "     2048", " 01-01-91", "Fonts &amp; faces &lt;new&gt;"),
       PlainLine(Blanks(31) + "| second line of the description"),
+      LinkedName(ftp + "G/SM%8E/F%99R.ZIP", "F&#214;R.ZIP") +
+          EntryFields(5, "    40960", " 09-05-92", "Spel f&#246;r sm&#229; barn"),
+      PlainLine(" &#9484;" + box_line + "&#9488;"),
       LinkedName(ftp + "G/GAMES/DOOM.ZIP", "DOOM.ZIP") +
           EntryFields(4, "  2345678", " 12-10-93", kDoomStart),
       UnlinkedName(kDoomTail) + EntryFields(0, "", "", ""),

@@ -232,9 +232,10 @@ def escape_html(text):
 
 
 def page_text(text):
-    """A board name, conference name or directory description as it goes into a page: escaped,
-    and every byte of 128 or more as the numeric character reference of its code page 437
-    glyph, so that a browser shows the letter the board shows."""
+    """Text from the board's files as it goes into a page (a board name, conference name,
+    directory description or piece of a directory-text line): escaped, and every byte of 128
+    or more as the numeric character reference of its code page 437 glyph, so that a browser
+    shows the letter the board shows."""
     out = bytearray()
     for byte in text:
         if byte >= 128:
@@ -261,6 +262,15 @@ def href_text(text):
             coverage["href byte percent-encoded"] += 1
             out += b"%%%02X" % byte
     return bytes(out).replace(b"&", b"&amp;")
+
+
+def work_field(text):
+    """A field copied into a work file: each NUL, LF, CR and Ctrl-Z written as a blank, so
+    that the line rule reads the field back on its own line and in its own columns."""
+    return text.translate(_WORK_FIELD_BLANKS)
+
+
+_WORK_FIELD_BLANKS = bytes(32 if byte in (0, 10, 13, 26) else byte for byte in range(256))
 
 
 def read_at(data, position, length):
@@ -611,7 +621,7 @@ def parse_drive_map(data):
 
 class DirectoryText:
     """A directory text read front to back: header lines passed over, lines of at most 79 stored
-    bytes (CR dropped and not counted, no byte lost), bytes of 128 or more as "*"."""
+    bytes (CR dropped and not counted, no byte lost, every other byte kept)."""
 
     def __init__(self, data):
         self.data = data
@@ -643,7 +653,7 @@ class DirectoryText:
             if byte == 10:
                 return bytes(line)
             if byte != 13:
-                line.append(42 if byte >= 128 else byte)
+                line.append(byte)
         # A full line: an LF right after it (CR bytes between dropped) belongs to it; any
         # other byte starts the next line.
         while not self.at_end():
@@ -669,13 +679,13 @@ def trailing_blanks(field):
 
 
 def column_byte(line, column):
-    """The line's byte in `column` (from 1), escaped, where the line reaches it; a blank
-    otherwise."""
+    """The line's byte in `column` (from 1), as a page writes it, where the line reaches it; a
+    blank otherwise."""
     if len(line) < column:
         return b" "
     if line[column - 1] != 32:
         coverage[f"entry with a non-blank in column {column}"] += 1
-    return escape_html(line[column - 1:column])
+    return page_text(line[column - 1:column])
 
 
 def index_key(name_field):
@@ -830,9 +840,9 @@ class Run:
             rest = s.conf_select
             while b"," in rest:
                 item, rest = rest.split(b",", 1)
-                self.append(clist, item + CRLF)
+                self.append(clist, work_field(item) + CRLF)
             if rest:
-                self.append(clist, rest + CRLF)
+                self.append(clist, work_field(rest) + CRLF)
             if s.debug:
                 self.log(b"====== listora.cfg ======" + CRLF)
                 self.log_copy(self.read(b"listora.cfg"))
@@ -916,7 +926,8 @@ class Run:
 
         def conference_line(number, path, name):
             head = number_item(number).ljust(9, b" ")
-            self.append(dirlist, head + path.ljust(40, b" ") + name + CRLF)
+            self.append(dirlist, head + work_field(path).ljust(40, b" ") + work_field(name)
+                        + CRLF)
 
         if s.main_board:
             name = up_to_nul(read_at(records, 2, 14))
@@ -980,7 +991,8 @@ class Run:
                 continue
         dirlist = self.create(b"dirlist.$$$")
         for path, description, name in rows:
-            self.append(dirlist, path.ljust(39, b" ") + description.ljust(40, b" ") + name + CRLF)
+            self.append(dirlist, work_field(path).ljust(39, b" ")
+                        + work_field(description).ljust(40, b" ") + work_field(name) + CRLF)
         self.append(dirlist, b" " * 79 + CRLF)
 
     # -- conversion stage -----------------------------------------------------------------------
@@ -1026,7 +1038,8 @@ class Run:
         if s.debug:
             self.log(path + b" - " + shown + CRLF)
         self.append(self.contents_key,
-                    description.ljust(69, b" ") + digits.ljust(10, b" ") + conference + CRLF)
+                    work_field(description).ljust(69, b" ") + digits.ljust(10, b" ")
+                    + work_field(conference) + CRLF)
         screen.write_line(shown)
 
         reader = DirectoryText(text)
@@ -1076,7 +1089,7 @@ class Run:
         line = reader.read_line()
         if len(line) < 3 or line[0] == 32:
             page.extend(b"<em><font color=" + Q + b"#000080" + Q + b">"
-                        + escape_html(line) + b"</font></em>" + CRLF)
+                        + page_text(line) + b"</font></em>" + CRLF)
             return
         link_allowed = True
         location = b""
@@ -1088,16 +1101,18 @@ class Run:
                 location = self.lookup(name_field).replace(b":", b"").replace(b"\\", b"/")
         location = strip_blanks(location)
         name = strip_blanks(name_field)
+        if location and max(name) >= 128:
+            coverage["found a name with a byte of 128 or more"] += 1
         red = b"<em><font color=" + Q + b"#FF0000" + Q + b">"
         if link_allowed and location and s.link_mode == 1:
             coverage["ftp link"] += 1
             name_piece = (red + b"<a href=" + Q + b"ftp://" + escape_html(s.ftp_host) + b"/"
                           + href_text(location) + href_text(name) + Q + b">"
-                          + escape_html(name) + b"</a></font></em>")
+                          + page_text(name) + b"</a></font></em>")
         elif link_allowed and location and s.link_mode == 2:
             name_piece = (red + b"<a href=" + Q + escape_html(strip_blanks(s.url_base))
                           + href_text(location) + href_text(name) + Q + b">"
-                          + escape_html(name) + b"</a></font></em>")
+                          + page_text(name) + b"</a></font></em>")
             coverage["url link"] += 1
             side = self.create(b"listora.x", truncate=False)
             content = self.board.files[side]
@@ -1105,13 +1120,13 @@ class Run:
                 coverage["listora.x keeps a tail"] += 1
             content[0:len(name_piece)] = name_piece
         else:
-            name_piece = red + escape_html(name) + b"</font></em>"
-        size_piece = (b"<em><font color=" + Q + b"#FF00FF" + Q + b">" + escape_html(line[12:21])
+            name_piece = red + page_text(name) + b"</font></em>"
+        size_piece = (b"<em><font color=" + Q + b"#FF00FF" + Q + b">" + page_text(line[12:21])
                       + b"</font></em>")
         date_piece = (column_byte(line, 22) + b"<em><font color=" + Q + b"#0000FF" + Q + b">"
-                      + escape_html(line[22:31]) + b"</font></em>")
+                      + page_text(line[22:31]) + b"</font></em>")
         description_piece = (column_byte(line, 32) + b"<em><font color=" + Q + b"#000080" + Q
-                             + b">" + escape_html(line[32:]) + b"</font></em>")
+                             + b">" + page_text(line[32:]) + b"</font></em>")
         page.extend(name_piece + trailing_blanks(name_field) + size_piece + date_piece
                     + description_piece + CRLF)
 

@@ -49,7 +49,7 @@ class DirectoryTextTest(unittest.TestCase):
             (a79 + b"\r\r" + b"\n\n", [a79, b""]),
             (digits + CRLF, [digits[:79], digits[79:]]),
             (b"\r" * 60 + b"X" * 30 + b"\n", [b"X" * 30]),
-            (b"\xb3" + b"A" * 77 + b"\xcd" + b"\xcd", [b"*" + b"A" * 77 + b"*", b"*"]),
+            (b"\xb3" + b"A" * 77 + b"\xcd" + b"\xcd", [b"\xb3" + b"A" * 77 + b"\xcd", b"\xcd"]),
             (b"", [b""]),
         ]
         for data, lines in cases:
@@ -229,6 +229,17 @@ class FormatterTest(unittest.TestCase):
         self.assertEqual(body(page), [
             RED + b"NAME" + END + b" " * 8 + SIZE + b"        1" + END + b"&lt;" + DATE
             + b"DATE     " + END + b"&amp;" + TEXT + b"desc" + END])
+
+    def test_code_page_437_bytes_show_as_their_glyphs(self):
+        index = index_file([(b"F\x99R     ZIP", b"C:\\SPEL\\")])
+        text = (entry(b"f\x99r.zip", b"1", b"\xb3", b"01-02-93", b"\xba", b"Sm\x86 spel")
+                + CRLF + b" \xda\xc4\xbf")
+        page = TinyBoard(text, index=index).run().files["web/DERIR1.HTM"]
+        self.assertEqual(body(page), [
+            RED + b'<a href="ftp://ftp.example.org/C/SPEL/f%99r.zip">f&#214;r.zip</a>' + END
+            + b" " * 5 + SIZE + b"        1" + END + b"&#9474;" + DATE + b"01-02-93 " + END
+            + b"&#9553;" + TEXT + b"Sm&#229; spel" + END,
+            TEXT + b" &#9484;&#9472;&#9488;" + END])
 
     def test_url_link_and_side_file(self):
         index = index_file([(b"#1WOLF3DARJ", b"C:\\GAMES\\"), (b"F&F     ARC", b"C:\\DL\\")])

@@ -43,15 +43,17 @@ def files_below(folder):
     return found
 
 
-def expected_debug_log(board):
+def expected_debug_log(board, directories=DIRECTORY_LIST, pages=support.PAGES):
+    """The log of a run on the board whose directory list is `directories` (an empty name for
+    a directory with an empty path) and whose pages are `pages`."""
     config = board.read("listora.cfg").decode("latin-1").split("\r\n")[:-1]
     skip = board.read("board", "PCB", "SKIPDIRS.LST").decode("latin-1").split("\r\n")[:-1]
-    directory_list = [support.text_path(name).ljust(39) + description.ljust(40) + conference
-                      for name, description, conference in DIRECTORY_LIST] + [" " * 79]
-    pages = [support.text_path(name) + " - " + f"W:\\DERIR{page}.HTM"
-             for page, _, _, name, _ in support.PAGES]
+    directory_list = [(support.text_path(name) if name else "").ljust(39) + description.ljust(40)
+                      + conference for name, description, conference in directories] + [" " * 79]
+    texts = [support.text_path(name) + " - " + f"W:\\DERIR{page}.HTM"
+             for page, _, _, name, _ in pages]
     contents = [description.ljust(69) + str(page).ljust(10) + conference
-                for page, conference, description, _, _ in support.PAGES]
+                for page, conference, description, _, _ in pages]
     return crlf(
         ["====== listora.cfg ======"] + config
         + ["", "====== clist.$$$======", "1-5"]
@@ -61,7 +63,7 @@ def expected_debug_log(board):
            "BBSName$= " + support.BOARD_NAME, "Cnames$= C:\\PCB\\CNAMES"]
         + ["", "====== Number of Conferences ======", "NumOfConferences=  5"]
         + ["", "====== dirlist.$$$ ======"] + directory_list
-        + ["", "====== File text listings being processed ======"] + pages
+        + ["", "====== File text listings being processed ======"] + texts
         + ["", "====== CONTENTS PAGE ======"] + contents
         + ["", "====== PCBOARD.DAT ======", "Lines in file: 100",
            "Line 31: C:\\PCB\\CNAMES", "Line 94: " + support.BOARD_NAME])
@@ -79,7 +81,7 @@ def name_text(text):
                    for c in escaped(text))
 
 
-def expected_index_page(web_base):
+def expected_index_page(web_base, pages=support.PAGES):
     q = '"'
     title = support.BOARD_NAME + " File Directory Links"
     lines = [
@@ -96,7 +98,7 @@ def expected_index_page(web_base):
         + "#FF0000" + q
         + "><strong>Conference File Directory Description</strong></font></td>",
         "</tr>"]
-    for page, conference, description, _, _ in support.PAGES:
+    for page, conference, description, _, _ in pages:
         link = "http://" + web_base + "/DERIR" + str(page) + ".HTM"
         lines += [
             "<tr>",
@@ -138,6 +140,89 @@ class SampleBoardTest(unittest.TestCase):
         self.assertEqual({name: board.read(name) for name in before}, before)
         self.assertEqual(board.read("debug.htm"), expected_debug_log(board))
         self.assertEqual(board.read("web", "dovora.htm"), expected_index_page("127.0.0.1:8000"))
+
+    def test_bytes_that_end_a_line_in_the_board_s_fields(self):
+        """A NUL, LF, CR or Ctrl-Z in a field that the work files carry (a description, a
+        conference name, a whole record of NULs): every page and index row is there, with a
+        blank where the byte was, and nothing else is written."""
+        cases = [
+            ("Ctrl-Z in the description of the directory that gets no page",
+             lambda board: set_description(board, "MAIN", 0, b"New uploads, not yet\x1achecked"),
+             {}, None),
+            ("CR and a host path in a description",
+             lambda board: set_description(board, "MAIN", 1, b"First\r/etc/passwd"),
+             {"UTIL": "FIRST /ETC/PASSWD"}, None),
+            ("CR and the board's own settings file in a description",
+             lambda board: set_description(board, "MAIN", 2, b"Modem\rC:\\PCB\\PCBOARD.DAT"),
+             {"COMMS": "MODEM C:\\PCB\\PCBOARD.DAT"}, None),
+            ("LF in a description",
+             lambda board: set_description(board, "MAIN", 3, b"Texts\n& documents"),
+             {"DOCS": "TEXTS & DOCUMENTS"}, None),
+            ("three NULs in a description",
+             lambda board: set_description(board, "PROG", 0, b"C compilers\0\0\0and libraries"),
+             {"CLANG": "C COMPILERS   AND LIBRARIES"}, None),
+            ("a directory-list record of NULs after the first of its conference",
+             lambda board: patch(board, "board/PCB/PROG/DIR.LST", 96, bytes(96), insert=True),
+             {}, "CLANG"),
+            ("Ctrl-Z in the name of conference 0",
+             lambda board: patch(board, "board/PCB/CNAMES.@@@", 2, b"Main\x1aBoard"), {}, None),
+        ]
+        pages_by_name = {name: (conference, description, members)
+                         for _, conference, description, name, members in support.PAGES}
+        for label, change, descriptions, nul_record_after in cases:
+            with self.subTest(label):
+                directories = []
+                for name, description, conference in DIRECTORY_LIST:
+                    directories.append((name, descriptions.get(name, description), conference))
+                    if name == nul_record_after:
+                        directories.append(("", "", conference))
+                pages = [(number, pages_by_name[name][0], description, name,
+                          pages_by_name[name][2])
+                         for number, (name, description, _) in enumerate(directories, 1)
+                         if name in pages_by_name]
+
+                board = support.SampleBoard()
+                self.addCleanup(board.remove)
+                change(board)
+                before = {"board/" + name: board.read("board", name)
+                          for name in files_below(board.path("board"))}
+                result = board.run()
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stdout.decode("utf-8"),
+                                 support.sample_final_screen(pages[-1][0]).plain_text())
+                written = {f"web/DERIR{number}.HTM" for number, _, _, _, _ in pages}
+                self.assertEqual(files_below(board.folder),
+                                 set(before) | written | {"web/dovora.htm", "listora.cfg",
+                                                          "listora.drv", "debug.htm"})
+                self.assertEqual({name: board.read(name) for name in before}, before)
+                for number, _, description, _, _ in pages:
+                    page = board.read("web", f"DERIR{number}.HTM").decode("latin-1")
+                    self.assertIn("\r\n" + description_line(description) + "\r\n", page)
+                self.assertEqual(board.read("debug.htm"),
+                                 expected_debug_log(board, directories, pages))
+                self.assertEqual(board.read("web", "dovora.htm"),
+                                 expected_index_page("127.0.0.1:8000", pages))
+
+
+def set_description(board, conference_folder, record, description):
+    """Puts `description`, blank padded, into the description field of record `record` (from 0)
+    of the conference's directory-list file."""
+    patch(board, f"board/PCB/{conference_folder}/DIR.LST", 96 * record + 59,
+          description.ljust(35, b" "))
+
+
+def patch(board, relative, offset, data, insert=False):
+    """Writes `data` over the file's bytes from `offset`, or puts it in front of them."""
+    old = board.read(*relative.split("/"))
+    board.write(relative, old[:offset] + data + old[offset + (0 if insert else len(data)):])
+
+
+def description_line(description):
+    """A page's description line: the description centred in a band of 78 characters."""
+    before = round((40 - len(description)) / 2)  # half-way goes to the even count
+    return ("================---" + " " * before + '<font color="#0000FF">'
+            + name_text(description) + "</font>" + " " * (40 - before - len(description))
+            + "---================")
 
 
 if __name__ == "__main__":

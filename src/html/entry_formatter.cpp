@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "html/entry_cut.h"
 #include "html/html_escape.h"
 #include "text/text_rules.h"
 
@@ -20,7 +21,7 @@ constexpr std::string_view kPieceEnd = "</font></em>";
 constexpr size_t kMarkupRoom = 512;
 
 // A line too short for a column shows a blank there; the margin lets it be read as a piece.
-constexpr char kBlankWithMargin[1 + kMargin] = " ";
+constexpr char kBlankWithReadMargin[1 + kEscapeReadMargin] = " ";
 
 char* Put(char* pen, std::string_view bytes) {
   std::memcpy(pen, bytes.data(), bytes.size());
@@ -29,7 +30,7 @@ char* Put(char* pen, std::string_view bytes) {
 
 char* WritePiece(char* pen, std::string_view opening, std::string_view text) {
   pen = Put(pen, opening);
-  pen = WriteEscapedHtml(pen, text);
+  pen = WriteEscapedCp437Html(pen, text);
   return Put(pen, kPieceEnd);
 }
 
@@ -46,68 +47,81 @@ void MakeLinkPath(std::string_view location, std::string& path) {
   path.erase(path.find_last_not_of(' ') + 1);
 }
 
-bool IsFileEntry(std::string_view line) { return line.size() >= 3 && line[0] != ' '; }
-
 // The line's own byte in `column` opens the date and description pieces, so that a heading cut
 // as an entry keeps its letters; a line too short for it gets a blank.
 std::string_view ColumnOrBlank(std::string_view line, size_t column) {
-  return column <= line.size() ? line.substr(column - 1, 1) : std::string_view(kBlankWithMargin, 1);
+  return column <= line.size() ? line.substr(column - 1, 1)
+                               : std::string_view(kBlankWithReadMargin, 1);
 }
 
 // The opening of a linked name up to the link's path: "ftp://" and the host, or UrlBase.
 std::string LinkStart(const Settings& settings) {
-  std::string start = std::string(kRedPiece) + "<a href=\"";
-  if (settings.LinkMode == LinkKind::kFtp) {
-    start += "ftp://" + EscapeHtml(settings.FtpHost) + "/";
-  } else {
-    start += EscapeHtml(TrimBlanks(settings.UrlBase));
-  }
-  return start;
+  return std::string(kRedPiece) + "<a href=\"" + EscapeHtml(LinkStartText(settings));
 }
 
 }  // namespace
 
-EntryFormatter::EntryFormatter(const Settings& settings, FileLocator& locator, SideFile& side_file)
+std::string LinkStartText(const Settings& settings) {
+  if (settings.LinkMode == LinkKind::kFtp) return "ftp://" + settings.FtpHost + "/";
+  return std::string(TrimBlanks(settings.UrlBase));
+}
+
+EntryFormatter::EntryFormatter(const Settings& settings, IndexFileLocator& locator,
+                               SideFile& side_file)
     : link_mode_(settings.LinkMode),
       members_all_(settings.MembersAll),
       link_start_(LinkStart(settings)),
       locator_(locator),
       side_file_(side_file) {}
 
-void EntryFormatter::FormatLine(std::string_view raw_line, bool in_members_list, std::string& out) {
+std::optional<IndexProbe> EntryFormatter::StartLookUp(std::string_view line,
+                                                      bool in_members_list) const {
+  if (!LooksUp(in_members_list)) return std::nullopt;
+  const std::optional<EntryCut> entry = CutEntry(line);
+  if (!entry) return std::nullopt;
+  const IndexProbe probe(entry->name_field);
+  locator_.Prefetch(probe);
+  return probe;
+}
+
+void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<IndexProbe>& look_up,
+                                std::string& out) {
   const std::string_view line = HoldLine(raw_line);
-  if (!IsFileEntry(line)) {
-    char* const begin = Room(line.size());
+  entry_ = CutEntry(line);
+  const std::optional<EntryCut>& entry = entry_;
+  location_.clear();
+  if (!entry) {
+    char* const begin = BodyLineBuffer(line.size());
     const char* const end = WritePiece(begin, kNavyPiece, line);
     out.append(begin, static_cast<size_t>(end - begin));
     return;
   }
-  const std::string_view name_field = Columns(line, 1, 12);
-  location_.clear();
-  if (LooksUp(in_members_list)) MakeLinkPath(locator_.LookupFileLocation(name_field), location_);
+  const std::string_view name_field = entry->name_field;
+  if (look_up) MakeLinkPath(locator_.LookupFileLocation(*look_up), location_);
   // An entry's name begins in column 1: only the blanks that end its field are cut.
   const std::string_view name = TrimTrailingBlanks(name_field);
-  char* const begin = Room(line.size() + location_.size());
+  char* const begin = BodyLineBuffer(line.size() + location_.size());
   char* pen = WriteNamePiece(begin, name);
   // The blanks that end the name field keep every later column where the listing has it.
   const size_t blanks = name_field.size() - name.size();
   std::memset(pen, ' ', blanks);
   pen += blanks;
-  pen = WritePiece(pen, kMagentaPiece, Columns(line, 13, 21));
-  pen = WriteEscapedHtml(pen, ColumnOrBlank(line, 22));
-  pen = WritePiece(pen, kBluePiece, Columns(line, 23, 31));
-  pen = WriteEscapedHtml(pen, ColumnOrBlank(line, 32));
-  pen = WritePiece(pen, kNavyPiece, ColumnsFrom(line, 33));
+  pen = WritePiece(pen, kMagentaPiece, entry->size);
+  pen = WriteEscapedCp437Html(pen, ColumnOrBlank(line, 22));
+  pen = WritePiece(pen, kBluePiece, entry->date);
+  pen = WriteEscapedCp437Html(pen, ColumnOrBlank(line, 32));
+  pen = WritePiece(pen, kNavyPiece, entry->description);
   out.append(begin, static_cast<size_t>(pen - begin));
 }
 
 std::string_view EntryFormatter::HoldLine(std::string_view line) {
-  if (line_.size() < line.size() + kMargin) line_.resize(line.size() + kMargin);
+  if (line_.size() < line.size() + kEscapeReadMargin) line_.resize(line.size() + kEscapeReadMargin);
   if (!line.empty()) std::memcpy(line_.data(), line.data(), line.size());
-  return std::string_view(line_.data(), line.size());
+  held_line_ = std::string_view(line_.data(), line.size());
+  return held_line_;
 }
 
-char* EntryFormatter::Room(size_t text_bytes) {
+char* EntryFormatter::BodyLineBuffer(size_t text_bytes) {
   const size_t needed = kRoomPerByte * text_bytes + link_start_.size() + kMarkupRoom;
   if (body_.size() < needed) body_.resize(needed);
   return body_.data();
@@ -118,12 +132,6 @@ bool EntryFormatter::LooksUp(bool in_members_list) const {
          (link_mode_ == LinkKind::kUrl && members_all_);
 }
 
-void EntryFormatter::Anticipate(std::string_view upcoming, bool in_members_list) {
-  if (LooksUp(in_members_list) && IsFileEntry(upcoming)) {
-    locator_.Prefetch(Columns(upcoming, 1, 12));
-  }
-}
-
 char* EntryFormatter::WriteNamePiece(char* pen, std::string_view name) {
   if (location_.empty()) return WritePiece(pen, kRedPiece, name);
   char* const start = pen;
@@ -131,21 +139,13 @@ char* EntryFormatter::WriteNamePiece(char* pen, std::string_view name) {
   pen = WriteEscapedHref(pen, location_);
   pen = WriteEscapedHref(pen, name);
   pen = Put(pen, "\">");
-  pen = WriteEscapedHtml(pen, name);
+  pen = WriteEscapedCp437Html(pen, name);
   pen = Put(pen, "</a>");
   pen = Put(pen, kPieceEnd);
   if (link_mode_ == LinkKind::kUrl) {
     side_file_.Overwrite(std::string_view(start, static_cast<size_t>(pen - start)));
   }
   return pen;
-}
-
-void FormatNextLine(DirectoryText& text, TextLineWriter& page, EntryFormatter& formatter,
-                    bool in_members_list) {
-  const std::string_view line = text.ReadDirectoryLine();
-  formatter.Anticipate(text.BytesOfLineAhead(EntryFormatter::kLinesAhead, 12), in_members_list);
-  formatter.FormatLine(line, in_members_list, page.LineBuffer());
-  page.EndLine();
 }
 
 }  // namespace listora

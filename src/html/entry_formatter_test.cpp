@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,37 +19,24 @@ using test_files::MemoryFileSystem;
 constexpr std::string_view kIndexPath = "C:\\PCB\\DLPATH.IDX";
 
 // The index: names beginning with "#", a digit and ":" (stored before the letters), then
-// F&F.ARC, README.TXT, TWO.ZIP and WEIRD.ZIP, under paths with colons, HTML's special
-// characters, "%", a blank and a byte of 128 or more.
+// F&F.ARC, F\x99R.ZIP (FÖR), README.TXT, TWO.ZIP and WEIRD.ZIP, under paths with colons,
+// HTML's special characters, "%", a blank and a byte of 128 or more.
 std::string SmallIndex() {
   std::map<int, int> letters;
   for (int k = 1; k <= 26; ++k)
-    letters[k] = k <= 6 ? 3 : k <= 18 ? 4 : k <= 20 ? 5 : k <= 23 ? 6 : 7;
-  return IndexFile(7, letters,
+    letters[k] = k <= 6 ? 3 : k <= 18 ? 5 : k <= 20 ? 6 : k <= 23 ? 7 : 8;
+  return IndexFile(8, letters,
                    {{"#1WOLF3DARJ", 3, 0},
                     {"100%    ZIP", 4, 0},
                     {":ALERT()FOO", 5, 0},
                     {"F&F     ARC", 6, 0},
+                    {"F\x99R     ZIP", 6, 0},
                     {"README  TXT", 0, 0},
                     {"TWO     ZIP", 1, 0},
                     {"WEIRD   ZIP", 2, 0}},
                    {"C:\\BBS\\FILES\\", "D:\\A:B\\C:\\", "C:\\R&D\\<x>\\", "G:\\MY GAMES\\",
                     "C:\\P%CT\\", "J:avascript", "C:\\ART\\\x8F\\"});
 }
-
-// Passes look-ups on to the index and remembers the name fields asked for.
-class RecordingLocator : public FileLocator {
- public:
-  explicit RecordingLocator(FileLocator& index) : index_(index) {}
-  std::string_view LookupFileLocation(std::string_view name_field) override {
-    asked.emplace_back(name_field);
-    return index_.LookupFileLocation(name_field);
-  }
-  std::vector<std::string> asked;
-
- private:
-  FileLocator& index_;
-};
 
 // Keeps every piece the formatter hands to "listora.x".
 class RecordingSideFile : public SideFile {
@@ -65,10 +53,14 @@ class EntryFormatterTest : public ::testing::Test {
     settings_.UrlBase = "  http://files.example.com/get/ ";
   }
 
+  // The body line of `line`, as the page loop makes it; the key of each look-up asked for goes
+  // to `asked_` ("" for a name field without an 11-byte key).
   std::string Format(std::string_view line, bool directory_listed = false) {
     EntryFormatter formatter(settings_, locator_, side_file_);
+    const std::optional<IndexProbe> look_up = formatter.StartLookUp(line, directory_listed);
+    if (look_up) asked_.push_back(look_up->has_key ? std::string(look_up->key.data(), 11) : "");
     std::string out = "<before>";
-    formatter.FormatLine(line, directory_listed, out);
+    formatter.FormatLine(line, look_up, out);
     EXPECT_TRUE(out.starts_with("<before>"));
     return out.substr(8);
   }
@@ -79,8 +71,8 @@ class EntryFormatterTest : public ::testing::Test {
   }
 
   MemoryFileSystem fs_;
-  IndexFileLocator index_{fs_, std::string(kIndexPath), ParseIndexHeader(SmallIndex())};
-  RecordingLocator locator_{index_};
+  IndexFileLocator locator_{fs_, std::string(kIndexPath), ParseIndexHeader(SmallIndex())};
+  std::vector<std::string> asked_;
   RecordingSideFile side_file_;
   Settings settings_;
 };
@@ -99,6 +91,11 @@ std::string Navy(std::string_view text) {
 }
 std::string Link(std::string_view href, std::string_view text) {
   return Red("<a href=\"" + std::string(href) + "\">" + std::string(text) + "</a>");
+}
+std::string Repeated(std::string_view text, size_t times) {
+  std::string repeated;
+  for (size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
 }
 
 // Columns 22 and 32 hold "|", which begins the date and the description pieces.
@@ -131,12 +128,12 @@ TEST_F(EntryFormatterTest, LinkDecisionTable) {
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(row.mode) << ", all "
                                       << row.members_all << ", listed " << row.directory_listed);
-    locator_.asked.clear();
+    asked_.clear();
     side_file_.pieces.clear();
     Links(row.mode, row.members_all);
     EXPECT_EQ(Format(kReadmeLine, row.directory_listed), row.name_piece + kRestOfReadme);
-    EXPECT_EQ(locator_.asked, row.looked_up ? std::vector<std::string>{"README.TXT  "}
-                                            : std::vector<std::string>{});
+    EXPECT_EQ(asked_,
+              row.looked_up ? std::vector<std::string>{"README  TXT"} : std::vector<std::string>{});
     const bool url_link = row.name_piece == kUrlReadme;
     EXPECT_EQ(side_file_.pieces,
               url_link ? std::vector<std::string>{kUrlReadme} : std::vector<std::string>{});
@@ -149,7 +146,7 @@ TEST_F(EntryFormatterTest, AFileTheIndexDoesNotKnowIsNotLinked) {
     EXPECT_EQ(Format("UNKNOWN.TXT 1"),
               Red("UNKNOWN.TXT") + " " + Magenta("1") + " " + Blue("") + " " + Navy(""));
   }
-  EXPECT_EQ(locator_.asked.size(), 2U);
+  EXPECT_EQ(asked_, (std::vector<std::string>{"UNKNOWN TXT", "UNKNOWN TXT"}));
   EXPECT_TRUE(side_file_.pieces.empty());
 }
 
@@ -159,6 +156,9 @@ TEST_F(EntryFormatterTest, PlainTextLines) {
     EXPECT_EQ(Format(line), Navy(line));
   }
   EXPECT_EQ(Format(" <b>&\"'"), Navy(" &lt;b&gt;&amp;&quot;'"));
+  // Box art and code page 437 letters as the references of their glyphs.
+  EXPECT_EQ(Format(" \xDA\xC4\xC4\xBF Sm\x86 spel f\x94r \x99rebro"),
+            Navy(" &#9484;&#9472;&#9472;&#9488; Sm&#229; spel f&#246;r &#214;rebro"));
 }
 
 // Every column of an entry stays where the listing has it: the blanks that end the name field
@@ -195,6 +195,17 @@ TEST_F(EntryFormatterTest, FileEntriesKeepTheirColumns) {
       {"A&B.TXT     <1>&\"2\"  |\"a\" & bc |R&D <script>",
        Red("A&amp;B.TXT") + "     " + Magenta("&lt;1&gt;&amp;&quot;2&quot;  ") + "|" +
            Blue("&quot;a&quot; &amp; bc ") + "|" + Navy("R&amp;D &lt;script&gt;")},
+      // Bytes of 128 or more, in every piece, count one column each.
+      {"F\x99R.ZIP         12345 01-02-93  Spel f\x94r sm\x86 barn",
+       Red("F&#214;R.ZIP") + "     " + Magenta("    12345") + " " + Blue("01-02-93 ") + " " +
+           Navy("Spel f&#246;r sm&#229; barn")},
+      {"AT22.ZIP    \x9B\x9C 123,45\xB3" + std::string(9, '\xC4') + "\xBA\xDB",
+       Red("AT22.ZIP") + "    " + Magenta("&#162;&#163; 123,45") + "&#9474;" +
+           Blue(Repeated("&#9472;", 9)) + "&#9553;" + Navy("&#9608;")},
+      // A box-art heading in column 1 is cut as an entry and keeps every glyph.
+      {"\xC9" + std::string(36, '\xCD') + "\xBB",
+       Red("&#9556;" + Repeated("&#9552;", 11)) + Magenta(Repeated("&#9552;", 9)) + "&#9552;" +
+           Blue(Repeated("&#9552;", 9)) + "&#9552;" + Navy(Repeated("&#9552;", 5) + "&#9559;")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -226,6 +237,13 @@ TEST_F(EntryFormatterTest, LinksReachTheFile) {
       {LinkKind::kUrl, "", ":alert().foo", Link("Javascript%3Aalert().foo", ":alert().foo")},
       {LinkKind::kUrl, " http://x/?a=1&b= ", "F&F.ARC",
        Link("http://x/?a=1&amp;b=C/ART/%8F/F&amp;F.ARC", "F&amp;F.ARC")},
+      // A byte of 128 or more is looked up as it is (only a to z are upper-cased), is
+      // percent-encoded in the href and shows as its glyph.
+      {LinkKind::kFtp, "", "F\x99R.ZIP",
+       Link("ftp:// ftp.r&amp;d.com /C/ART/%8F/F%99R.ZIP", "F&#214;R.ZIP")},
+      {LinkKind::kFtp, "", "f\x99r.zip",
+       Link("ftp:// ftp.r&amp;d.com /C/ART/%8F/f%99r.zip", "f&#214;r.zip")},
+      {LinkKind::kFtp, "", "F\x94R.ZIP", Red("F&#246;R.ZIP")},
   };
   settings_.FtpHost = " ftp.r&d.com ";
   for (const Case& c : cases) {
@@ -241,9 +259,11 @@ TEST_F(EntryFormatterTest, UrlLinksGoToTheSideFileAsWrittenIntoThePage) {
   settings_.UrlBase = " http://x/?a=1&b= ";
   Format("TWO.ZIP");
   Format("#1WOLF3D.ARJ");
+  Format("F\x99R.ZIP");
   const std::string two = Link("http://x/?a=1&amp;b=D/AB/C/TWO.ZIP", "TWO.ZIP");
   const std::string wolf = Link("http://x/?a=1&amp;b=G/MY%20GAMES/%231WOLF3D.ARJ", "#1WOLF3D.ARJ");
-  EXPECT_EQ(side_file_.pieces, (std::vector<std::string>{two, wolf}));
+  const std::string letters = Link("http://x/?a=1&amp;b=C/ART/%8F/F%99R.ZIP", "F&#214;R.ZIP");
+  EXPECT_EQ(side_file_.pieces, (std::vector<std::string>{two, wolf, letters}));
   EXPECT_EQ(Format("TWO.ZIP").substr(0, two.size()), two);
 }
 
@@ -257,25 +277,6 @@ TEST(SideFileOnDiskTest, AShorterPieceLeavesTheTailOfALongerOne) {
     side_file.Overwrite("<a>x</a>");
   }
   EXPECT_EQ(fs.Bytes("listora.x"), "<a>x</a>piece</a>onger content");
-}
-
-TEST(FormatNextLineTest, OneBodyLinePerTextLine) {
-  MemoryFileSystem fs;
-  IndexFileLocator locator(fs, "C:\\NONE.IDX", IndexHeader());
-  RecordingSideFile side_file;
-  const Settings settings;
-  EntryFormatter formatter(settings, locator, side_file);
-  MemorySource source("AB\r\nNAME.ZIP\r\n");
-  DirectoryText text(source);
-  MemorySink sink;
-  {
-    TextLineWriter page(sink);
-    FormatNextLine(text, page, formatter, false);
-    FormatNextLine(text, page, formatter, false);
-  }
-  EXPECT_EQ(sink.bytes(), Navy("AB") + "\r\n" + Red("NAME.ZIP") + Magenta("") + " " + Blue("") +
-                              " " + Navy("") + "\r\n");
-  EXPECT_TRUE(text.AtEndOfText());
 }
 
 }  // namespace

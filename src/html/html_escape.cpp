@@ -19,11 +19,35 @@ enum class ByteClass : uint8_t { kPlain, kSpecial, kHigh };
 constexpr std::array<ByteClass, 256> ClassifyBytes() {
   std::array<ByteClass, 256> classes{};
   for (size_t byte = 128; byte < 256; ++byte) classes[byte] = ByteClass::kHigh;
-  for (const unsigned char special : {'&', '<', '>', '"'}) classes[special] = ByteClass::kSpecial;
+  for (const char special : {'&', '<', '>', '"'}) {
+    classes[static_cast<unsigned char>(special)] = ByteClass::kSpecial;
+  }
   return classes;
 }
 
 constexpr std::array<ByteClass, 256> kByteClasses = ClassifyBytes();
+
+// The numeric character reference of the glyph of a byte of 128 or more ("&#9472;" for 0xC4):
+// every glyph lies below U+2710, so a reference takes at most 7 bytes, held in 8 so that one
+// fixed-size copy writes it.
+struct Reference {
+  std::array<char, 8> bytes{};
+  size_t size = 0;
+};
+
+std::array<Reference, 128> MakeReferences() {
+  std::array<Reference, 128> references;
+  for (size_t byte = 128; byte < 256; ++byte) {
+    const std::string text =
+        "&#" + std::to_string(Cp437CodePoint(static_cast<unsigned char>(byte))) + ";";
+    Reference& reference = references[byte - 128];
+    text.copy(reference.bytes.data(), reference.bytes.size());
+    reference.size = text.size();
+  }
+  return references;
+}
+
+const std::array<Reference, 128> kReferences = MakeReferences();
 
 // The bytes an href takes as they are; "&" is kept too, but as its entity.
 constexpr std::array<bool, 256> HrefPlainBytes() {
@@ -31,12 +55,15 @@ constexpr std::array<bool, 256> HrefPlainBytes() {
   for (unsigned char c = 'A'; c <= 'Z'; ++c) plain[c] = true;
   for (unsigned char c = 'a'; c <= 'z'; ++c) plain[c] = true;
   for (unsigned char c = '0'; c <= '9'; ++c) plain[c] = true;
-  for (const unsigned char c : std::string_view("-._~!$'()*+,;=@/")) plain[c] = true;
+  for (const char c : std::string_view("-._~!$'()*+,;=@/")) {
+    plain[static_cast<unsigned char>(c)] = true;
+  }
   return plain;
 }
 
 constexpr std::array<bool, 256> kHrefPlain = HrefPlainBytes();
 
+// "&amp;", "&lt;", "&gt;" or "&quot;" for `c`, one of & < > and ".
 char* WriteEntity(char* out, char c) {
   switch (c) {
     case '&':
@@ -54,23 +81,37 @@ char* WriteEntity(char* out, char c) {
   }
 }
 
+// The reference of `c`, a byte of 128 or more; it writes 8 bytes and moves past its own.
+char* WriteReference(char* out, char c) {
+  const Reference& reference = kReferences[static_cast<unsigned char>(c) - 128];
+  std::memcpy(out, reference.bytes.data(), reference.bytes.size());
+  return out + reference.size;
+}
+
+char* WriteEscapedByte(char* out, char c) {
+  return static_cast<unsigned char>(c) >= 128 ? WriteReference(out, c) : WriteEntity(out, c);
+}
+
 #if defined(__SSE2__)
 
 __m128i LoadBlock(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 
-// One bit for each of the 16 bytes that is & < > or ", the first byte's lowest: b | 4 is '&'
-// for '"' and '&' alone, b | 2 is '>' for '<' and '>' alone.
+// One bit for each of the 16 bytes that is & < > " or of 128 or more, the first byte's lowest:
+// b | 4 is '&' for '"' and '&' alone, b | 2 is '>' for '<' and '>' alone, and the high bit of
+// the byte itself marks the rest.
 uint32_t BlockToEscape(__m128i bytes) {
   const __m128i amp_or_quot =
       _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('&'));
   const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(amp_or_quot, angle)));
+  return static_cast<uint32_t>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(amp_or_quot, angle), bytes)));
 }
 
 #endif
 
-// Copies runs of plain bytes whole; `high_as_reference` chooses what bytes of 128 or more become.
-// It serves the board name, the descriptions and the index rows, a few per page: byte by byte.
+// Looks at one byte at a time and appends each run of bytes kept as they are in one piece;
+// `high_as_reference` chooses what bytes of 128 or more become. It serves the board name, the
+// descriptions and the index rows, a few per page, which need no faster scan.
 void AppendEscaped(std::string& out, std::string_view text, bool high_as_reference) {
   size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -78,14 +119,8 @@ void AppendEscaped(std::string& out, std::string_view text, bool high_as_referen
     if (kind == ByteClass::kPlain || (kind == ByteClass::kHigh && !high_as_reference)) continue;
     out.append(text, run, i - run);
     run = i + 1;
-    if (kind == ByteClass::kSpecial) {
-      char entity[6];
-      out.append(entity, WriteEntity(entity, text[i]));
-    } else {
-      out += "&#";
-      out += std::to_string(Cp437CodePoint(static_cast<unsigned char>(text[i])));
-      out += ';';
-    }
+    char escaped[8];
+    out.append(escaped, WriteEscapedByte(escaped, text[i]));
   }
   out.append(text, run, text.size() - run);
 }
@@ -103,12 +138,24 @@ std::string EscapeHtml(std::string_view text) { return Escaped(text, false); }
 
 std::string EscapeCp437Html(std::string_view text) { return Escaped(text, true); }
 
-char* WriteEscapedHtml(char* out, std::string_view text) {
+char* WriteEscapedCp437HtmlByBytes(char* out, std::string_view text) {
+  for (const char c : text) {
+    if (kByteClasses[static_cast<unsigned char>(c)] == ByteClass::kPlain) {
+      *out++ = c;
+    } else {
+      out = WriteEscapedByte(out, c);
+    }
+  }
+  return out;
+}
+
+#if defined(__SSE2__)
+
+// Every block is copied whole and the pen moved past its plain bytes only; the bytes read and
+// written past the ends are within the margins the caller gives.
+char* WriteEscapedCp437Html(char* out, std::string_view text) {
   const char* next = text.data();
   const char* const end = next + text.size();
-#if defined(__SSE2__)
-  // Every block is copied whole and the pen moved past its plain bytes only; the bytes read
-  // and written past the ends are within the margins the caller gives.
   while (next < end) {
     const __m128i bytes = LoadBlock(next);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
@@ -122,20 +169,19 @@ char* WriteEscapedHtml(char* out, std::string_view text) {
       continue;
     }
     const auto plain = static_cast<size_t>(__builtin_ctz(mask));
-    out = WriteEntity(out + plain, next[plain]);
+    out = WriteEscapedByte(out + plain, next[plain]);
     next += plain + 1;
   }
-#else
-  for (; next < end; ++next) {
-    if (kByteClasses[static_cast<unsigned char>(*next)] == ByteClass::kSpecial) {
-      out = WriteEntity(out, *next);
-    } else {
-      *out++ = *next;
-    }
-  }
-#endif
   return out;
 }
+
+#else
+
+char* WriteEscapedCp437Html(char* out, std::string_view text) {
+  return WriteEscapedCp437HtmlByBytes(out, text);
+}
+
+#endif
 
 char* WriteEscapedHref(char* out, std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";

@@ -16,14 +16,19 @@ std::string EscapeHtml(std::string_view text);
 // browser, whatever character set it takes the page to be in.
 std::string EscapeCp437Html(std::string_view text);
 
-// The writers below put a piece straight into a buffer, for the lines written by the million:
-// the caller makes room for kRoomPerByte bytes for each byte of the text and kMargin more, and
-// lets the text be read for kMargin bytes past its end. Each returns the end of what it wrote.
-constexpr size_t kRoomPerByte = 6;
-constexpr size_t kMargin = 16;
+// The writers below put a piece straight into a buffer, for the lines written by the million.
+// The fast one reads and writes whole 16-byte blocks: the caller lets the text be read for
+// kEscapeReadMargin bytes past its end, and makes room for kRoomPerByte bytes for each byte of
+// the text and kEscapeReadMargin more. Each returns the end of what it wrote.
+constexpr size_t kRoomPerByte = 7;
+constexpr size_t kEscapeReadMargin = 16;
 
-// As EscapeHtml.
-char* WriteEscapedHtml(char* out, std::string_view text);
+// As EscapeCp437Html: the lines of the directory texts keep their letters and box art. Sixteen
+// bytes at a step where the machine has SSE2.
+char* WriteEscapedCp437Html(char* out, std::string_view text);
+// The same, one byte at a time: the portable form, built everywhere, used where there is no
+// SSE2 and as the tests' oracle of the fast form. It reads nothing past the end of the text.
+char* WriteEscapedCp437HtmlByBytes(char* out, std::string_view text);
 
 // A piece of a link's href: every byte but the letters, digits and - . _ ~ ! $ & ' ( ) * + , ;
 // = @ / as "%" and two upper-case hex digits, then & as "&amp;". So "#" and "%" in a DOS file

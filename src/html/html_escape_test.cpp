@@ -12,8 +12,9 @@ namespace {
 // What a writer puts into a buffer of the room it asks for, the text followed by a margin of
 // bytes to escape that it must leave alone.
 std::string Written(char* (*writer)(char*, std::string_view), std::string_view text) {
-  const std::string source = std::string(text) + std::string(kMargin, '<');
-  std::vector<char> room(kRoomPerByte * text.size() + kMargin);
+  std::string source(text);
+  for (size_t i = 0; i < kEscapeReadMargin; ++i) source += "<\xC4"[i % 2];
+  std::vector<char> room(kRoomPerByte * text.size() + kEscapeReadMargin);
   char* const end = writer(room.data(), std::string_view(source).substr(0, text.size()));
   return std::string(room.data(), end);
 }
@@ -39,12 +40,13 @@ TEST(EscapeHtmlTest, ReplacesTheFourSpecialCharactersAndNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(EscapeHtml(c.text), c.escaped);
-    EXPECT_EQ(Written(WriteEscapedHtml, c.text), c.escaped);
+    EXPECT_EQ(Written(WriteEscapedCp437Html, c.text), c.escaped);
+    EXPECT_EQ(Written(WriteEscapedCp437HtmlByBytes, c.text), c.escaped);
   }
 }
 
-// Names from the board's files: their code page 437 letters reach every browser as the same
-// letters, whatever character set it takes the page to be in.
+// Names and listings from the board's files: their code page 437 letters and box art reach
+// every browser as the same glyphs, whatever character set it takes the page to be in.
 TEST(EscapeCp437HtmlTest, WritesHighBytesAsCharacterReferencesOfTheirGlyphs) {
   struct Case {
     std::string text;
@@ -58,17 +60,29 @@ TEST(EscapeCp437HtmlTest, WritesHighBytesAsCharacterReferencesOfTheirGlyphs) {
       {"\x86\x80\x81\xA4", "&#229;&#199;&#252;&#241;"},
       {"\xC4\xCD\xB3\xDB\xFF", "&#9472;&#9552;&#9474;&#9608;&#160;"},
       {"\xE1\xE3\xFB\xFD", "&#223;&#960;&#8730;&#178;"},
+      {"F\x99R.ZIP  Spel f\x94r sm\x86 barn", "F&#214;R.ZIP  Spel f&#246;r sm&#229; barn"},
+      {"\x99&\x86\"\xC4<", "&#214;&amp;&#229;&quot;&#9472;&lt;"},
       {std::string("\t\0\x1A\x7F", 4), std::string("\t\0\x1A\x7F", 4)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(EscapeCp437Html(c.text), c.escaped);
+    EXPECT_EQ(Written(WriteEscapedCp437Html, c.text), c.escaped);
+    EXPECT_EQ(Written(WriteEscapedCp437HtmlByBytes, c.text), c.escaped);
   }
   EXPECT_EQ(EscapeHtml("\x8F&"), "\x8F&amp;");
+  // Every reference fits the room a writer's caller gives each byte.
+  for (int byte = 128; byte < 256; ++byte) {
+    const std::string text(1, static_cast<char>(byte));
+    SCOPED_TRACE(byte);
+    EXPECT_LE(EscapeCp437Html(text).size(), kRoomPerByte);
+    EXPECT_EQ(Written(WriteEscapedCp437Html, text + text), EscapeCp437Html(text + text));
+  }
 }
 
 // Long texts are looked at many bytes at a time: a byte to escape must be found wherever it
-// stands, at the start, inside, or at the end of such a step, in texts of every length.
+// stands, at the start, inside, or at the end of such a step, in texts of every length. The
+// portable writer, one byte at a time, is the fast writer's oracle.
 TEST(EscapeHtmlTest, FindsEveryByteToEscapeAtEveryPositionAndLength) {
   const std::vector<std::pair<char, std::string>> specials = {
       {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
@@ -83,13 +97,17 @@ TEST(EscapeHtmlTest, FindsEveryByteToEscapeAtEveryPositionAndLength) {
         SCOPED_TRACE(text);
         EXPECT_EQ(EscapeHtml(text), expected);
         EXPECT_EQ(EscapeCp437Html(text), expected);
-        EXPECT_EQ(Written(WriteEscapedHtml, text), expected);
+        EXPECT_EQ(Written(WriteEscapedCp437HtmlByBytes, text), expected);
+        EXPECT_EQ(Written(WriteEscapedCp437Html, text),
+                  Written(WriteEscapedCp437HtmlByBytes, text));
       }
       std::string high(length, '$');
       high[at] = '\xC4';
-      EXPECT_EQ(EscapeCp437Html(high), high.substr(0, at) + "&#9472;" + high.substr(at + 1));
+      const std::string referenced = high.substr(0, at) + "&#9472;" + high.substr(at + 1);
+      EXPECT_EQ(EscapeCp437Html(high), referenced);
       EXPECT_EQ(EscapeHtml(high), high);
-      EXPECT_EQ(Written(WriteEscapedHtml, high), high);
+      EXPECT_EQ(Written(WriteEscapedCp437HtmlByBytes, high), referenced);
+      EXPECT_EQ(Written(WriteEscapedCp437Html, high), Written(WriteEscapedCp437HtmlByBytes, high));
     }
   }
 }

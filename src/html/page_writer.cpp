@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "host/file_streams.h"
 #include "html/directory_text.h"
+#include "html/lines_ahead.h"
 #include "html/page_header.h"
 #include "text/text_rules.h"
 
@@ -46,9 +47,12 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   TextFileWriter page(context.fs, page_name, WriteMode::kReplace, FailurePoint::kCreatePage,
                       FailurePoint::kWritePage, FailurePoint::kClosePage);
   WritePageHeader(page.lines(), context.BBSName, entry.Description, members_only);
-  FormatNextLine(text, page.lines(), context.formatter, in_members_list);
-  while (!text.AtEndOfText())
-    FormatNextLine(text, page.lines(), context.formatter, in_members_list);
+  FindData* const find = context.find;
+  if (find != nullptr) find->BeginDirectory(page_number, entry.Description, entry.ConferenceName);
+  LinesAhead lines(text, context.formatter, in_members_list);
+  FormatNextLine(lines, page.lines(), context.formatter, find);
+  while (!lines.AtEnd()) FormatNextLine(lines, page.lines(), context.formatter, find);
+  if (find != nullptr) find->EndDirectory();
   page.Close();
   return PageOutcome::kWritten;
 }

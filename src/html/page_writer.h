@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "host/file_system.h"
 #include "html/entry_formatter.h"
+#include "html/find_data.h"
 #include "pcboard/directory_table.h"
 #include "text/text_lines.h"
 
@@ -26,6 +27,7 @@ struct PageContext {
   TextLineWriter& contents;
   EntryFormatter& formatter;
   PathList& members;  // asked only when MembersFile is not ALL
+  FindData* find;     // the search page's data, when the run writes it
 };
 
 enum class PageOutcome { kWritten, kTextFailedToOpen };

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/recorded_status_for_test.h"
-#include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "html/page_header.h"
 #include "pcboard/file_index_file_for_test.h"
@@ -66,7 +66,8 @@ class ConvertDirectoryTest : public ::testing::Test {
     TextLineWriter contents(contents_);
     PathList members(settings_.MembersFile, PathList::LineForm::kAsWritten,
                      FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
-    PageContext context{fs_, status_, settings_, bbs_name, *log_, contents, formatter, members};
+    PageContext context{fs_,      status_,   settings_, bbs_name, *log_,
+                        contents, formatter, members,   nullptr};
     return ConvertDirectory(context, entry_, page_number);
   }
 
