@@ -91,9 +91,9 @@ def description_line(description):
 
 
 def href_piece(text):
-    """A file name as it stands in an href: percent-encoded but for the plain bytes of a URL
-    path."""
-    return urllib.parse.quote(text, safe="-._~!$&'()*+,;=@/")
+    """A file name as it stands in an href: its board bytes percent-encoded but for the plain
+    bytes of a URL path."""
+    return urllib.parse.quote(text.encode("cp437"), safe="-._~!$&'()*+,;=@/")
 
 
 def shown(text):

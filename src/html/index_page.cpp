@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "config/work_files.h"
-#include "host/failure.h"
 #include "host/file_streams.h"
 #include "html/html_escape.h"
 #include "text/numbers.h"
@@ -11,10 +11,19 @@
 
 namespace listora {
 
-void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_view bbs_name,
-                    std::string_view web_base) {
+size_t IndexTitleIndent(std::string_view bbs_name) {
   const std::string title = std::string(bbs_name) + " File Directory Links";
   const int64_t blanks = RoundHalfEven((80.0 - static_cast<double>(title.size())) / 2.0);
+  if (blanks < 0) {
+    throw Failure(kInvalidArgument, FailurePoint::kTitleBlanks, {},
+                  "line 94, the board name, has " + std::to_string(bbs_name.size()) +
+                      " characters, too many to centre in the index page's title (at most 60)");
+  }
+  return static_cast<size_t>(blanks);
+}
+
+void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_view bbs_name,
+                    std::string_view web_base, bool find_line) {
   const std::string board = EscapeCp437Html(bbs_name);
   const std::string base = EscapeHtml(web_base);
 
@@ -24,14 +33,13 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
   page.WriteLine("<meta name=\"DOVORA\">");
   page.WriteLine("</head>");
   page.WriteLine("<body>");
-  if (blanks < 0) {
-    throw Failure(kInvalidArgument, FailurePoint::kTitleBlanks, {},
-                  "line 94, the board name, has " + std::to_string(bbs_name.size()) +
-                      " characters, too many to centre in the index page's title (at most 60)");
-  }
   page.WriteLine("<h1 align=\"center\"><font color=\"#0000FF\">" +
-                 std::string(static_cast<size_t>(blanks), ' ') + board +
+                 std::string(IndexTitleIndent(bbs_name), ' ') + board +
                  " File Directory Links</font></h1>");
+  if (find_line) {
+    page.WriteLine(
+        "<p align=\"center\"><a href=\"dovfind.htm\">Search all files and new uploads</a></p>");
+  }
   page.WriteLine("</center>");
   page.WriteLine();
   page.WriteLine("<table border=\"1\" width=\"100%\">");
@@ -61,13 +69,14 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
   page.WriteLine("</html>");
 }
 
-void WriteIndexPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name) {
+void WriteIndexPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name,
+                        bool find_line) {
   TextFileReader contents(fs, kContentsFile, FailurePoint::kOpenContentsForIndex,
                           FailurePoint::kReadContentsForIndex);
   TextFileWriter page(fs, settings.HtmlDir + std::string(kIndexPageName), WriteMode::kReplace,
                       FailurePoint::kCreateIndexPage, FailurePoint::kWriteIndexPage,
                       FailurePoint::kCloseIndexPage);
-  WriteIndexPage(contents.lines(), page.lines(), bbs_name, settings.WebBase);
+  WriteIndexPage(contents.lines(), page.lines(), bbs_name, settings.WebBase, find_line);
   page.Close();
 }
 

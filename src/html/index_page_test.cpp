@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "text/byte_stream.h"
 
 namespace listora {
@@ -15,13 +15,13 @@ std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 // The index page written from these "contents.$$$" bytes.
 std::string IndexPage(const std::string& contents, std::string_view bbs_name,
-                      std::string_view web_base) {
+                      std::string_view web_base, bool find_line = false) {
   MemorySource source(contents);
   TextLineReader lines(source);
   MemorySink sink;
   {
     TextLineWriter page(sink);
-    WriteIndexPage(lines, page, bbs_name, web_base);
+    WriteIndexPage(lines, page, bbs_name, web_base, find_line);
   }
   return sink.bytes();
 }
@@ -61,6 +61,16 @@ std::string Row(const std::string& conference, const std::string& link,
 
 TEST(IndexPageTest, NoPageGivesTheHeadAndTheEnd) {
   EXPECT_EQ(IndexPage("", "Test Board", "www.example.com"), Head(24, "Test Board") + kEnd);
+}
+
+// With --find, one line right after the title links the search page.
+TEST(IndexPageTest, TheSearchPageIsLinkedUnderTheTitle) {
+  std::string head = Head(24, "Test Board");
+  head.insert(head.find("</center>"),
+              "<p align=\"center\"><a href=\"dovfind.htm\">Search all files and new "
+              "uploads</a></p>\r\n");
+  EXPECT_EQ(IndexPage("GAMES" + Blanks(64) + "3\r\n", "Test Board", "w", true),
+            head + Row("", "http://w/DERIR3.HTM", "GAMES") + kEnd);
 }
 
 TEST(IndexPageTest, OneRowPerContentsLineInItsOrder) {
@@ -106,6 +116,7 @@ TEST(IndexPageTest, TitleBlanks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name_length);
     const std::string name(c.name_length, 'N');
+    EXPECT_EQ(IndexTitleIndent(name), c.blanks);
     EXPECT_EQ(Lines(IndexPage("", name, "w"))[6], "<h1 align=\"center\"><font color=\"#0000FF\">" +
                                                       Blanks(c.blanks) + name +
                                                       " File Directory Links</font></h1>");
@@ -128,6 +139,7 @@ TEST(IndexPageTest, ABoardNameOf61CharactersStopsAfterLineSix) {
   EXPECT_EQ(sink.bytes(),
             "<html>\r\n<head>\r\n<title>DOVORA Directory Links</title>\r\n"
             "<meta name=\"DOVORA\">\r\n</head>\r\n<body>\r\n");
+  EXPECT_THROW(IndexTitleIndent(std::string(61, 'N')), Failure);
 }
 
 }  // namespace

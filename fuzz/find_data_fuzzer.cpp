@@ -1,0 +1,119 @@
+// Writes the search page's data from arbitrary listing lines, each linked under one of a few
+// link paths or none, as the pages are written. The rules checked: the data is plain ASCII
+// lines of JavaScript calls, each string literal closed where it should be; a page's files
+// come as six fields each, and there are as many as the closing call counts; block-wise text
+// agrees with the portable form; a listing date read is a real calendar day.
+//
+// Input: fields, each a line of the text; a line's first byte picks its link path (& 3: none
+// or one of three).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "html/entry_cut.h"
+#include "html/find_data.h"
+#include "html/listing_date.h"
+#include "text/byte_stream.h"
+
+namespace {
+
+using listora::fuzz::Require;
+
+// The text of the string literal that starts at `at` (just past its quote), as written; its
+// end is the quote that no backslash escapes.
+std::string_view Literal(std::string_view line, size_t& at) {
+  const size_t start = at;
+  while (at < line.size() && line[at] != '"') at += line[at] == '\\' ? 2 : 1;
+  Require(at < line.size(), "every string literal is closed");
+  return line.substr(start, at++ - start);
+}
+
+// The number of "|" that end fields in a literal (those of the text itself are escaped).
+size_t Fields(std::string_view literal) {
+  size_t count = 0;
+  for (size_t i = 0; i < literal.size(); i += literal[i] == '\\' ? 2 : 1)
+    count += literal[i] == '|';
+  return count;
+}
+
+// What one of the text writers makes of `text`, with the room it asks for.
+std::string Written(char* (*writer)(char*, std::string_view, bool), std::string_view text,
+                    bool field) {
+  std::string room(listora::kJavaScriptRoomPerByte * text.size() + 32, '\0');
+  room.resize(static_cast<size_t>(writer(room.data(), text, field) - room.data()));
+  return room;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  listora::fuzz::FuzzInput input(data, size);
+  std::vector<std::string> lines;
+  std::vector<std::string> locations;
+  const std::string paths[] = {"", "C/FILES/", "D/R&D/<NEW> A/", "E/|\"\\/"};
+  while (!input.AtEnd() && lines.size() < 200) {
+    const std::string_view field = input.Field();
+    lines.emplace_back(field.substr(0, 79));
+    locations.push_back(paths[field.empty() ? 0 : static_cast<uint8_t>(field[0]) & 3]);
+  }
+
+  listora::MemorySink sink;
+  {
+    listora::TextLineWriter out(sink);
+    listora::FindData find(out, "ftp://host/");
+    find.BeginDirectory(7, "UTILITIES", "MAIN \"BOARD\"");
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::optional<listora::EntryCut> entry = listora::CutEntry(lines[i]);
+      find.Line(lines[i], entry, entry ? std::string_view(locations[i]) : std::string_view());
+      if (const auto date = listora::ReadListingDate(lines[i])) {
+        Require(date->month >= 1 && date->month <= 12 && date->day >= 1 && date->day <= 31,
+                "a listing date is a calendar day");
+      }
+      const std::string held = lines[i] + std::string(16, '\0');
+      const std::string_view text(held.data(), lines[i].size());
+      for (const bool in_field : {false, true}) {
+        const std::string expected = Written(listora::WriteJavaScriptTextPortable, text, in_field);
+        Require(Written(listora::WriteJavaScriptText, text, in_field) == expected,
+                "block-wise text is the portable text");
+        Require(Written(listora::WriteJavaScriptTextReadingAhead, text, in_field) == expected,
+                "text read ahead is the portable text");
+      }
+    }
+    find.EndDirectory();
+    find.Finish();
+    out.Flush();
+  }
+
+  const std::string& bytes = sink.bytes();
+  size_t files = 0;
+  size_t counted = 0;
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t end = bytes.find("\r\n", start);
+    Require(end != std::string::npos, "every line of the data ends with CR LF");
+    const std::string_view line(bytes.data() + start, end - start);
+    for (const char c : line) Require(c >= 32 && c < 127, "the data is printable ASCII");
+    Require(line.starts_with("dovfind.") && line.ends_with(");"), "every line is one call");
+    if (line.starts_with("dovfind.d(7,\"")) {
+      size_t at = 13;
+      Literal(line, at);
+      Require(line.substr(at, 2) == ",\"", "the conference name follows");
+      at += 2;
+      Literal(line, at);
+      Require(line.substr(at, 2) == ",\"", "the records follow");
+      at += 2;
+      const std::string_view records = Literal(line, at);
+      Require(line.substr(at) == ");", "the records close the call");
+      const size_t fields = Fields(records);
+      Require(fields % 6 == 0 && fields > 0, "six fields for each file");
+      files += fields / 6;
+    } else if (line.starts_with("dovfind.done(")) {
+      counted = std::stoul(std::string(line.substr(13)));
+    }
+    start = end + 2;
+  }
+  Require(files == counted, "the closing call counts the files");
+  return 0;
+}

@@ -1,0 +1,68 @@
+// Writing the search page's data: text into string literals, block-wise and byte by byte, and
+// whole records of a listing as FindData writes them while the pages are written.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "html/entry_cut.h"
+#include "html/find_data.h"
+#include "text/byte_stream.h"
+
+namespace listora {
+namespace {
+
+const std::string kDescription = "Adventure game of the caves under the lake, with maps & hints";
+
+// Argument: 0 the portable form, 1 the block-wise one.
+void BM_WriteJavaScriptText(benchmark::State& state) {
+  const std::string held = kDescription + std::string(16, ' ');
+  const std::string_view text(held.data(), kDescription.size());
+  std::vector<char> room(kJavaScriptRoomPerByte * text.size() + 32);
+  for (auto _ : state) {
+    char* const end = state.range(0) == 0
+                          ? WriteJavaScriptTextPortable(room.data(), text, true)
+                          : WriteJavaScriptTextReadingAhead(room.data(), text, true);
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_WriteJavaScriptText)->ArgName("blocks")->Arg(0)->Arg(1);
+
+// Discards what it is given.
+class NullSink : public ByteSink {
+ public:
+  void WriteBytes(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+};
+
+// A page of 1,000 linked entries in 50 folders, with a continuation line after every tenth.
+void BM_FindDataPage(benchmark::State& state) {
+  std::vector<std::string> lines;
+  std::vector<std::string> locations;
+  for (int i = 0; i < 1000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "FILE%04d.ZIP", i);
+    lines.push_back(std::string(name) + "    123456 05-14-95  " + kDescription);
+    locations.push_back("D/FILES/C12/D" + std::to_string(i % 50) + "/");
+    if (i % 10 == 0) {
+      lines.push_back(std::string(31, ' ') + "| and a second line of text");
+      locations.emplace_back();
+    }
+  }
+  NullSink sink;
+  TextLineWriter out(sink);
+  FindData data(out, "ftp://ftp.example.com/");
+  for (auto _ : state) {
+    data.BeginDirectory(1, "UTILITIES", "MAIN BOARD");
+    for (size_t i = 0; i < lines.size(); ++i) data.Line(lines[i], CutEntry(lines[i]), locations[i]);
+    data.EndDirectory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FindDataPage);
+
+}  // namespace
+}  // namespace listora

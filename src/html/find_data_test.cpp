@@ -1,0 +1,160 @@
+#include "html/find_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/byte_stream.h"
+
+namespace listora {
+namespace {
+
+// A line of the directory text and the link path the formatter gave its name.
+struct TextLine {
+  std::string line;
+  std::string location;
+};
+
+// The data file's lines after its first (the code page 437 glyphs), for the given pages.
+std::vector<std::string> DataLines(const std::vector<std::vector<TextLine>>& pages) {
+  MemorySink sink;
+  {
+    TextLineWriter out(sink);
+    FindData data(out, "ftp://ftp.example.com/");
+    int64_t page = 1;
+    for (const std::vector<TextLine>& lines : pages) {
+      data.BeginDirectory(page++, "UTILITIES", "MAIN BOARD");
+      for (const TextLine& line : lines) data.Line(line.line, CutEntry(line.line), line.location);
+      data.EndDirectory();
+    }
+    data.Finish();
+    out.Flush();
+  }
+  std::vector<std::string> lines;
+  const std::string& bytes = sink.bytes();
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t end = bytes.find("\r\n", start);
+    EXPECT_NE(end, std::string::npos);
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  EXPECT_FALSE(lines.empty());
+  lines.erase(lines.begin());
+  return lines;
+}
+
+TEST(FindDataTest, BeginsWithTheGlyphsOfTheHighBytes) {
+  MemorySink sink;
+  TextLineWriter out(sink);
+  FindData data(out, "");
+  out.Flush();
+  const std::string& bytes = sink.bytes();
+  EXPECT_TRUE(bytes.starts_with("dovfind.cp437(\"\\u00c7\\u00fc\\u00e9")) << bytes;
+  EXPECT_TRUE(bytes.ends_with("\\u25a0\\u00a0\");\r\n")) << bytes;
+  EXPECT_EQ(bytes.size(), 15 + 128 * 6 + 5U);
+}
+
+TEST(FindDataTest, WritesEachFileOfAPageWithItsDayAndLink) {
+  const std::vector<std::string> lines = DataLines({{
+      {"FIRST.ZIP       14022 02-11-94  Prints a text", "C/FILES/UTIL/"},
+      {"SECOND.ZIP         12 02-11-94  Same day, same place", "C/FILES/UTIL/"},
+      {"#9DUNGEN.ZIP       99 09-May-92 Elsewhere", "C/R&D/A B/"},
+      {"BACK.ZIP            1 1-2-93    The first place again", "C/FILES/UTIL/"},
+      {"LOOSE.ZIP           7 xx-yy-zz  Unlinked, undated", ""},
+      {"ALSO.ZIP            8 xx        Unlinked, undated", ""},
+  }});
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0],
+            "dovfind.d(1,\"UTILITIES\",\"MAIN BOARD\","
+            "\"14022||6sn|FIRST.ZIP|Prints a text|+ftp://ftp.example.com/C/FILES/UTIL/|"
+            "12|||SECOND.ZIP|Same day, same place||"
+            "99|09-May-92|6as|#9DUNGEN.ZIP|Elsewhere|+ftp://ftp.example.com/C/R&D/A%20B/|"
+            "1|1-2-93|6he|BACK.ZIP|The first place again|0|"
+            "7|xx-yy-zz|-|LOOSE.ZIP|Unlinked, undated|-|"
+            "8|xx||ALSO.ZIP|Unlinked, undated||\");");
+  EXPECT_EQ(lines[1], "dovfind.done(6);");
+}
+
+TEST(FindDataTest, ContinuationLinesJoinTheDescriptionAndOtherLinesAreNoFiles) {
+  const std::vector<std::string> lines = DataLines({{
+      {"====[ Dir 2 Birmingh ]====", ""},
+      {"", ""},
+      {"TWO.ZIP             1 01-01-90  First line", ""},
+      {std::string(31, ' ') + "| second line", ""},
+      {std::string(32, ' ') + "third line  ", ""},
+      {std::string(31, ' ') + "|", ""},
+      {"", ""},
+      {std::string(32, ' ') + "after a blank line: no file's", ""},
+      {"   Indented text", ""},
+      {"ONE.ZIP             2 01-01-90  Alone", ""},
+      {"  x", ""},
+      {std::string(40, ' ') + "not after a file", ""},
+  }});
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0],
+            "dovfind.d(1,\"UTILITIES\",\"MAIN BOARD\","
+            "\"1||5mx|TWO.ZIP|First line second line third line||"
+            "2|||ONE.ZIP|Alone||\");");
+  EXPECT_EQ(lines[1], "dovfind.done(2);");
+}
+
+TEST(FindDataTest, TextIsPlainAsciiWithEveryOtherByteEscaped) {
+  const std::vector<std::string> lines = DataLines({{
+      {std::string("SK\x8FNE.ZIP           1 01-01-90  Spel f\x94r sm\x86 barn \xC4\xC4"), ""},
+      {"Q.ZIP               2 01-01-90  </td><img src=x onerror=alert(1)> \"a\\b\" x|y\t\x1f", ""},
+  }});
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0],
+            "dovfind.d(1,\"UTILITIES\",\"MAIN BOARD\","
+            "\"1||5mx|SK\\u00c5NE.ZIP|Spel f\\u00f6r sm\\u00e5 barn \\u2500\\u2500||"
+            "2|||Q.ZIP|</td><img src=x onerror=alert(1)> \\\"a\\\\b\\\" "
+            "x\\u001fpy\\u0009\\u001fu||\");");
+  for (const char c : lines[0]) EXPECT_TRUE(c >= 32 && c < 127) << static_cast<int>(c);
+}
+
+TEST(FindDataTest, APageWithoutFilesIsLeftOut) {
+  const std::vector<std::string> lines = DataLines({{{"   Only text", ""}}, {{"A.ZIP", ""}}});
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "dovfind.d(2,\"UTILITIES\",\"MAIN BOARD\",\"||-|A.ZIP|||\");");
+}
+
+// The block-wise writers agree with the portable one on texts of every length up to a few
+// blocks, with special bytes anywhere, also where they are read past the end.
+TEST(FindDataTest, BlockWiseTextAgreesWithThePortableForm) {
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 16;
+  };
+  const std::string specials = std::string("\"\\|\x1f\x7f\x80\xff\t", 9) + std::string(1, '\0');
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(next() % 50, 'a');
+    for (char& c : text) {
+      const uint32_t pick = next() % 8;
+      c = pick == 0 ? specials[next() % specials.size()] : static_cast<char>(' ' + next() % 95);
+    }
+    const std::string held = text + std::string(16, '|');
+    const std::string_view view(held.data(), text.size());
+    for (const bool field : {false, true}) {
+      std::vector<char> portable(7 * text.size() + 32), blocks(7 * text.size() + 32),
+          ahead(7 * text.size() + 32);
+      const std::string expected(portable.data(),
+                                 WriteJavaScriptTextPortable(portable.data(), view, field));
+      EXPECT_EQ(std::string(blocks.data(), WriteJavaScriptText(blocks.data(), view, field)),
+                expected);
+      EXPECT_EQ(
+          std::string(ahead.data(), WriteJavaScriptTextReadingAhead(ahead.data(), view, field)),
+          expected);
+    }
+  }
+}
+
+TEST(FindDataTest, AppendsJavaScriptTextOfTheBoardsNames) {
+  std::string out;
+  AppendJavaScriptText("ART & M\x81SIC \"|\"", false, out);
+  EXPECT_EQ(out, "ART & M\\u00fcSIC \\\"|\\\"");
+}
+
+}  // namespace
+}  // namespace listora
