@@ -1,8 +1,8 @@
 // Reads arbitrary directory texts the way a page is made from one: header lines passed over,
 // then one line at a time until the text ends, through a source that hands the bytes out in
-// small pieces. The rules checked: lines of at most 79 bytes without CR, LF or bytes of 128 and
-// more; together they hold every other byte of the text, in its order, none lost; short lines
-// read exactly.
+// small pieces. The rules checked: lines of at most 79 bytes without CR or LF; together they
+// hold every other byte of the text (those of 128 and more too), as it is, in its order, none
+// lost; short lines read exactly.
 //
 // Input: byte 0 & 7 picks SkipLines from 0, 1, 2, 3, 7, -1, 0.5 and 2.5; byte 1 is the most
 // bytes the source gives at a time (0 stands for all); the rest is the text.
@@ -38,8 +38,6 @@ size_t SkippedTo(std::string_view text, listora::Number skip_lines) {
   return at;
 }
 
-char Shown(char c) { return static_cast<unsigned char>(c) >= 128 ? '*' : c; }
-
 // The lines of a text whose lines, CRs included, are all of 78 bytes or fewer: no reading
 // rule has a reason to cut them.
 bool OnlyShortLines(std::string_view text) {
@@ -57,7 +55,7 @@ std::vector<std::string> ShortLinesOf(std::string_view text) {
     if (text[i] == '\n') {
       if (i + 1 < text.size()) lines.emplace_back();
     } else if (text[i] != '\r') {
-      lines.back().push_back(Shown(text[i]));
+      lines.back().push_back(text[i]);
     }
   }
   return lines;
@@ -87,19 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(line.size() <= 79, "a line holds at most 79 bytes");
     for (const char c : line) {
       Require(c != '\r' && c != '\n', "a line holds no CR and no LF");
-      Require(static_cast<unsigned char>(c) < 128, "a byte of 128 or more shows as *");
-      while (kept < rest.size() &&
-             (rest[kept] == '\r' || rest[kept] == '\n' || Shown(rest[kept]) != c)) {
-        ++kept;
-      }
+      while (kept < rest.size() && rest[kept] != c) ++kept;
       Require(kept < rest.size(), "the lines hold the bytes of the text in their order");
       ++kept;
     }
   }
-  std::string shown;  // the text as its lines must hold it: CR and LF gone, high bytes as *
+  std::string shown;  // the text as its lines must hold it: CR and LF gone
   std::string joined;
   for (const char c : rest) {
-    if (c != '\r' && c != '\n') shown.push_back(Shown(c));
+    if (c != '\r' && c != '\n') shown.push_back(c);
   }
   for (const std::string& line : lines) joined += line;
   Require(joined == shown, "no byte of the text is lost");

@@ -1,19 +1,23 @@
 // Reading and formatting a directory text of a million file entries, as the page writer
-// drives it: DirectoryText hands out the lines, EntryFormatter turns each into a body line.
+// drives it: DirectoryText hands out the lines, LinesAhead holds a few ahead with their probes,
+// EntryFormatter turns each into a body line.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
+#include "host/memory_file_system_for_test.h"
 #include "html/directory_text.h"
 #include "html/entry_formatter.h"
+#include "html/lines_ahead.h"
 #include "pcboard/file_index.h"
 #include "pcboard/file_index_file_for_test.h"
 
 namespace listora {
 namespace {
 
+using test_files::MemoryFileSystem;
 using test_files::SyntheticIndexFile;
 using test_files::SyntheticIndexName;
 
@@ -39,19 +43,6 @@ const std::string& MillionEntryText() {
   return text;
 }
 
-// The index as the page writer's locator holds it after its first look-up.
-class InMemoryLocator : public FileLocator {
- public:
-  explicit InMemoryLocator(const std::string& file) : index_(ParseIndexHeader(file), file) {}
-  std::string_view LookupFileLocation(std::string_view name_field) override {
-    return index_.LookupFileLocation(name_field);
-  }
-  void Prefetch(std::string_view name_field) override { index_.Prefetch(name_field); }
-
- private:
-  FileIndex index_;
-};
-
 class NoSideFile : public SideFile {
  public:
   void Overwrite(std::string_view) override {}
@@ -67,7 +58,12 @@ class CountingSink : public ByteSink {
 // Argument: the link mode (0: no links, 1: FTP links with a look-up per entry).
 void BM_FormatMillionEntryText(benchmark::State& state) {
   const std::string& text_bytes = MillionEntryText();
-  InMemoryLocator locator(SyntheticIndexFile(kIndexNames, 26, 1000));
+  // The index is read into memory at the first look-up, before the first round is timed.
+  MemoryFileSystem fs;
+  const std::string index = SyntheticIndexFile(kIndexNames, 26, 1000);
+  fs.Add("C:\\PCB\\DLPATH.IDX", index);
+  IndexFileLocator locator(fs, "C:\\PCB\\DLPATH.IDX", ParseIndexHeader(index));
+  locator.LookupFileLocation(IndexProbe("A0000000.ZIP"));
   NoSideFile side_file;
   Settings settings;
   settings.LinkMode = static_cast<LinkKind>(state.range(0));
@@ -82,8 +78,9 @@ void BM_FormatMillionEntryText(benchmark::State& state) {
     {
       TextLineWriter page(sink);
       text.SkipHeaderLines(3);
-      FormatNextLine(text, page, formatter, false);
-      while (!text.AtEndOfText()) FormatNextLine(text, page, formatter, false);
+      LinesAhead lines(text, formatter, false);
+      FormatNextLine(lines, page, formatter);
+      while (!lines.AtEnd()) FormatNextLine(lines, page, formatter);
     }
     page_bytes = sink.count;
   }

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "html/line_end_scan.h"
 
 namespace listora {
 namespace {
@@ -22,22 +23,6 @@ class TrickleSource : public ByteSource {
 
  private:
   std::string_view bytes_;
-};
-
-// Hands out its bytes `piece` at a time, so that the buffer never holds more.
-class PieceSource : public ByteSource {
- public:
-  PieceSource(std::string_view bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
-  size_t ReadSome(std::span<char> out) override {
-    const size_t count = std::min({bytes_.size(), out.size(), piece_});
-    bytes_.copy(out.data(), count);
-    bytes_.remove_prefix(count);
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-  size_t piece_;
 };
 
 // The lines a page is made of: the header lines skipped, the first line read without a test,
@@ -89,7 +74,7 @@ TEST(DirectoryTextTest, SplitsTextsIntoLines) {
        Letters(1, 159) + "\r\n",
        0,
        {line79, Letters(80, 158), Letters(159, 159)}},
-      {"the 80th byte of a full line keeps its star", line79 + "\xB3\r\n", 0, {line79, "*"}},
+      {"the 80th byte of a full line goes on as it is", line79 + "\xB3\r\n", 0, {line79, "\xB3"}},
       {"CR bytes are not counted",
        std::string(60, '\r') + Letters(1, 30) + "\n",
        0,
@@ -103,7 +88,11 @@ TEST(DirectoryTextTest, SplitsTextsIntoLines) {
       {"final CR LF gives no empty line", "ABC\r\n", 0, {"ABC"}},
       {"empty text", "", 0, {""}},
       {"a final Ctrl-Z is a line of its own", "A\r\n\x1A", 0, {"A", "\x1A"}},
-      {"bytes of 128 and more become stars", "\xB3\xCD x\x80\xFF", 0, {"** x**"}},
+      {"bytes of 128 and more are kept", "\xB3\xCD x\x80\xFF", 0, {"\xB3\xCD x\x80\xFF"}},
+      {"a box-art heading and a line of letters",
+       "\xC9" + std::string(77, '\xCD') + "\xBB\r\nSpel f\x94r sm\x86 barn\r\n",
+       0,
+       {"\xC9" + std::string(77, '\xCD') + "\xBB", "Spel f\x94r sm\x86 barn"}},
       {"control bytes, NUL and Ctrl-Z pass",
        std::string("\t\x01\0\x1AZ\x7F\r\n", 8),
        0,
@@ -115,7 +104,7 @@ TEST(DirectoryTextTest, SplitsTextsIntoLines) {
       {"SkipLines -1 is never reached", "H1\r\nH2\r\nA\r\n", -1, {""}},
       {"SkipLines 1.5 is never reached", "H1\r\nH2\r\nA\r\n", 1.5F, {""}},
       {"a skipped line has no length limit", std::string(200, 'H') + "\r\nA\r\n", 1, {"A"}},
-      {"skipping counts LF bytes only", "H1\rH2\r\nA\r\n\xB3", 1, {"A", "*"}},
+      {"skipping counts LF bytes only", "H1\rH2\r\nA\r\n\xB3", 1, {"A", "\xB3"}},
       {"skipping stops right after the LF", "H1\nA", 1, {"A"}},
   };
   for (const SplitCase& c : cases) {
@@ -127,9 +116,11 @@ TEST(DirectoryTextTest, SplitsTextsIntoLines) {
   }
 }
 
-// Lines are searched for their ends many bytes at a time: a line end, a dropped CR or a byte
-// that becomes a star must be seen wherever in a line it stands.
-TEST(DirectoryTextTest, SeesLineEndsAndStarsAtEveryColumn) {
+// Lines are searched for their ends many bytes at a time, and byte by byte where a buffer
+// holds little: both must see a line end or a dropped CR, and keep a byte of 128 or more,
+// wherever in a line it stands. The portable search, one byte at a time, is the fast search's
+// oracle on every start of each text.
+TEST(DirectoryTextTest, SeesLineEndsAndKeepsHighBytesAtEveryColumn) {
   for (size_t at = 0; at < DirectoryText::kLineLimit; ++at) {
     SCOPED_TRACE(at);
     const std::string before = Letters(1, at);
@@ -138,50 +129,19 @@ TEST(DirectoryTextTest, SeesLineEndsAndStarsAtEveryColumn) {
         {"LF", before + "\nZ\n", 0, {before, "Z"}},
         {"CR LF", before + "\r\nZ\n", 0, {before, "Z"}},
         {"lone CR", before + "\r" + Letters(at + 1, 79) + "\n", 0, {Letters(1, 79)}},
-        {"high byte", before + "\xB3" + after + "\n", 0, {before + "*" + after}},
+        {"high byte", before + "\xB3" + after + "\n", 0, {before + "\xB3" + after}},
     };
     for (const SplitCase& c : cases) {
       SCOPED_TRACE(c.name);
       MemorySource whole(c.bytes);
       EXPECT_EQ(PageLines(whole, c.skip_lines), c.lines);
-    }
-  }
-}
-
-// The hint for work to come: the raw bytes of a line ahead, found by LF bytes alone, and
-// nothing where the buffer holds no such line.
-TEST(DirectoryTextTest, BytesOfLineAheadStartAfterLineFeeds) {
-  MemorySource source("FIRST\r\nSECOND.ZIP 12\nTHIRD\xB3\r\nLAST");
-  DirectoryText text(source);
-  EXPECT_EQ(text.ReadDirectoryLine(), "FIRST");
-  EXPECT_EQ(text.BytesOfLineAhead(1, 12), "SECOND.ZIP 1");
-  EXPECT_EQ(text.BytesOfLineAhead(2, 12), "THIRD\xB3\r\nLAST");
-  EXPECT_EQ(text.BytesOfLineAhead(3, 12), "LAST");
-  EXPECT_EQ(text.BytesOfLineAhead(4, 12), "");
-  EXPECT_EQ(text.ReadDirectoryLine(), "SECOND.ZIP 12");
-  EXPECT_EQ(text.BytesOfLineAhead(1, 3), "THI");
-}
-
-// Asked once a line, as the page writer asks, the hint gives the raw bytes of every line three
-// lines ahead; where the buffer ends early it gives fewer of them, or none, but never others.
-TEST(DirectoryTextTest, BytesOfLineAheadFollowTheLinesRead) {
-  std::vector<std::string> lines;
-  std::vector<size_t> starts;
-  std::string bytes;
-  for (int n = 0; n < 40; ++n) {
-    lines.push_back(Letters(n, n + n % 7));
-    starts.push_back(bytes.size());
-    bytes += lines.back() + (n % 2 ? "\r\n" : "\n");
-  }
-  for (const size_t piece : {size_t{50}, bytes.size()}) {
-    SCOPED_TRACE(piece);
-    PieceSource source(bytes, piece);
-    DirectoryText text(source);
-    for (size_t n = 0; n + 3 < lines.size(); ++n) {
-      EXPECT_EQ(text.ReadDirectoryLine(), lines[n]);
-      const std::string_view hint = text.BytesOfLineAhead(3, 4);
-      const std::string ahead = bytes.substr(starts[n + 3], 4);
-      EXPECT_EQ(hint, piece == bytes.size() ? ahead : ahead.substr(0, hint.size()));
+      TrickleSource trickle(c.bytes);
+      EXPECT_EQ(PageLines(trickle, c.skip_lines), c.lines);
+      for (size_t length = 0; length <= c.bytes.size(); ++length) {
+        const std::string_view bytes = std::string_view(c.bytes).substr(0, length);
+        EXPECT_EQ(FirstLineEndByBytes(bytes), bytes.find_first_of("\r\n"));
+        EXPECT_EQ(FirstLineEnd(bytes), FirstLineEndByBytes(bytes)) << length;
+      }
     }
   }
 }

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "host/file_streams.h"
 #include "text/text_rules.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 constexpr int64_t kRecordsStart = 128;
 constexpr int64_t kNameRecordSize = 13;
-constexpr size_t kNameLength = FileIndex::kNameLength;
+constexpr size_t kNameLength = kIndexNameLength;
 constexpr int64_t kPathRecordSize = 64;
 constexpr int64_t kLastPathNumber = 65535;
 constexpr size_t kHeaderSize = 56;
@@ -63,7 +62,8 @@ uint64_t HashName(const std::array<char, kNameLength>& name) {
   return hash ^ (hash >> 32);
 }
 
-// IndexKey into a fixed buffer, for the only keys a stored name can equal: 11 bytes long.
+// The IndexKey of a name field, its search form, into `key` when it has the 11 bytes of the
+// only keys a stored name can equal; false otherwise.
 bool ElevenByteKeyByBytes(std::string_view name, std::array<char, kNameLength>& key) {
   const std::string_view trimmed = TrimBlanks(name);
   // A name field is 12 bytes: a plain loop finds its dot sooner than a library search.
@@ -81,84 +81,6 @@ bool ElevenByteKeyByBytes(std::string_view name, std::array<char, kNameLength>& 
   while (next < base_width) key[next++] = ' ';
   for (const char c : extension) key[next++] = UpperCaseByte(c);
   return true;
-}
-
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-
-// The high bit of every byte of `word` that is not 0 (exactly: no carry crosses a byte).
-uint64_t NonZeroBytes(uint64_t word) {
-  return (((word & ~kHighBits) + ~kHighBits) | word) & kHighBits;
-}
-
-// The letters a to z of `word` upper-cased; every byte is below 128.
-uint64_t UpperCaseWord(uint64_t word) {
-  const uint64_t from_a = (word + kOnes * (0x80 - 'a')) & kHighBits;
-  const uint64_t past_z = (word + kOnes * (0x80 - 'z' - 1)) & kHighBits;
-  return word - ((from_a & ~past_z) >> 2);
-}
-
-// The low `bytes` bytes of a word set (0 to 8).
-uint64_t LowBytes(size_t bytes) {
-  return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
-}
-
-// ElevenByteKeyByBytes for a whole 12-byte field of bytes below 128 that starts with no blank, as
-// nearly every entry's is, worked out in two words without a branch per byte: the key is kept
-// as the words at 0 and 3 that the hash and the compares read, so that they read it at once.
-bool ElevenByteKeyOfField(std::string_view field, std::array<char, kNameLength>& key) {
-  uint64_t low;   // bytes 0-7
-  uint64_t high;  // bytes 4-11
-  std::memcpy(&low, field.data(), 8);
-  std::memcpy(&high, field.data() + 4, 8);
-  const uint64_t tail = high >> 32;  // bytes 8-11
-  const uint64_t blanks = kOnes * ' ';
-  const uint64_t dots = kOnes * '.';
-  const uint64_t kept_low = NonZeroBytes(low ^ blanks);
-  const uint64_t kept_tail = NonZeroBytes(tail ^ blanks) & LowBytes(4);
-  const size_t size = kept_tail != 0 ? 8 + (63 - std::countl_zero(kept_tail)) / 8 + 1
-                                     : (63 - std::countl_zero(kept_low)) / 8 + 1;
-  const uint64_t dots_low = ~NonZeroBytes(low ^ dots) & kHighBits;
-  const uint64_t dots_tail = ~NonZeroBytes(tail ^ dots) & kHighBits & LowBytes(4);
-  uint64_t key_low = low;
-  uint64_t key_tail;  // bytes 8-10 of the key
-  if (dots_low == 0 && dots_tail == 0) {
-    if (size != kNameLength) return false;
-    key_tail = tail & LowBytes(3);
-  } else {
-    const size_t dot =
-        dots_low != 0 ? std::countr_zero(dots_low) / 8 : 8 + std::countr_zero(dots_tail) / 8;
-    if (dot <= 8) {
-      // The base padded with blanks to 8, then the 3 bytes after the dot.
-      if (size != dot + 4) return false;
-      key_low = (low & LowBytes(dot)) | (blanks & ~LowBytes(dot));
-      key_tail = (dot + 1 < 4 ? low >> (8 * (dot + 1)) : high >> (8 * (dot + 1 - 4))) & LowBytes(3);
-    } else {
-      // The dot dropped from bytes 8 to 11.
-      if (size != kNameLength + 1) return false;
-      const size_t at = dot - 8;
-      key_tail = ((tail & LowBytes(at)) | ((tail >> 8) & ~LowBytes(at))) & LowBytes(3);
-    }
-  }
-  key_low = UpperCaseWord(key_low);
-  key_tail = UpperCaseWord(key_tail);
-  const uint64_t key_high = (key_low >> 24) | (key_tail << 40);
-  std::memcpy(key.data(), &key_low, 8);
-  std::memcpy(key.data() + kNameLength - 8, &key_high, 8);
-  return true;
-}
-
-bool ElevenByteKey(std::string_view name, std::array<char, kNameLength>& key) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (name.size() == kNameLength + 1 && name[0] != ' ') {
-      uint64_t low;
-      uint64_t high;
-      std::memcpy(&low, name.data(), 8);
-      std::memcpy(&high, name.data() + 4, 8);
-      if (((low | high) & kHighBits) == 0) return ElevenByteKeyOfField(name, key);
-    }
-  }
-  return ElevenByteKeyByBytes(name, key);
 }
 
 // Whether two 11-byte names are equal, in two word compares; the second word overlaps the first.
@@ -188,20 +110,18 @@ IndexHeader LoadIndexHeader(FileSystem& fs, std::string_view index_file) {
   return ParseIndexHeader(ReadPadded(*file, 0, kHeaderSize, FailurePoint::kReadIndexHeader));
 }
 
-std::string IndexKey(std::string_view name) {
-  const std::string upper = UpperCase(TrimBlanks(name));
-  const size_t dot = upper.find('.');
-  if (dot == std::string::npos) return upper;
-  std::string key = upper.substr(0, dot);
-  if (key.size() < 8) key.append(8 - key.size(), ' ');
-  key.append(upper, dot + 1);
-  return key;
+IndexProbe::IndexProbe(std::string_view name_field) {
+  has_key = ElevenByteKeyByBytes(name_field, key);
+  if (has_key) hash = HashName(key);
 }
 
 RecordRange RangeForKey(std::string_view key, const IndexHeader& header) {
   const int64_t c = key.empty() ? -64 : static_cast<unsigned char>(key[0]) - 64;
   const auto& table = header.LetterTable;
-  if (c >= 1 && c <= 25) return {table[c], table[c + 1] - table[c]};
+  if (c >= 1 && c <= 25) {
+    const auto letter = static_cast<size_t>(c);
+    return {table[letter], table[letter + 1] - table[letter]};
+  }
   if (c == 26) return {table[26], header.NameCount - table[26]};
   return {0, table[1]};
 }
@@ -266,51 +186,23 @@ uint16_t FileIndex::PathNumberOf(uint32_t record) const {
   return static_cast<uint16_t>(LittleEndian16(bytes, 0));
 }
 
-const FileIndex::Slot* FileIndex::FindName(const std::array<char, kNameLength>& key,
-                                           uint64_t hash) const {
-  for (size_t slot = hash & (slots_.size() - 1); slots_[slot].kind != Slot::kFree;
+const FileIndex::Slot* FileIndex::FindName(const IndexProbe& probe) const {
+  for (size_t slot = probe.hash & (slots_.size() - 1); slots_[slot].kind != Slot::kFree;
        slot = (slot + 1) & (slots_.size() - 1)) {
-    if (SameName(slots_[slot].name, key)) return &slots_[slot];
+    if (SameName(slots_[slot].name, probe.key)) return &slots_[slot];
   }
   return nullptr;
 }
 
-void FileIndex::Prefetch(std::string_view name_field) {
-  const UpcomingKey& before = upcoming_[(next_upcoming_ + upcoming_.size() - 2) % upcoming_.size()];
-  if (before.known && before.has_key) {
-    const Slot* found = FindName(before.key, before.hash);
-    if (found != nullptr && found->kind == Slot::kOneRecord) {
-      const std::string_view path = PathRecord(found->path_number);
-      if (!path.empty()) __builtin_prefetch(path.data());
-    }
-  }
-  UpcomingKey& upcoming = upcoming_[next_upcoming_];
-  next_upcoming_ = (next_upcoming_ + 1) % upcoming_.size();
-  upcoming.known = name_field.size() <= UpcomingKey::kFieldLength;
-  if (!upcoming.known) return;
-  name_field.copy(upcoming.field.data(), name_field.size());
-  upcoming.field_size = name_field.size();
-  upcoming.has_key = ElevenByteKey(name_field, upcoming.key);
-  if (!upcoming.has_key) return;
-  upcoming.hash = HashName(upcoming.key);
-  __builtin_prefetch(&slots_[upcoming.hash & (slots_.size() - 1)]);
+void FileIndex::Prefetch(const IndexProbe& probe) const {
+  if (probe.has_key) __builtin_prefetch(&slots_[probe.hash & (slots_.size() - 1)]);
 }
 
-std::string_view FileIndex::LookupFileLocation(std::string_view name_field) const {
-  std::array<char, kNameLength> made_key;
-  const std::array<char, kNameLength>* key = &made_key;
-  uint64_t hash = 0;
-  if (const UpcomingKey* upcoming = FindUpcoming(name_field)) {
-    if (!upcoming->has_key) return {};
-    key = &upcoming->key;
-    hash = upcoming->hash;
-  } else {
-    if (!ElevenByteKey(name_field, made_key)) return {};
-    hash = HashName(made_key);
-  }
-  const RecordRange range = RangeForKey(std::string_view(key->data(), kNameLength), header_);
+std::string_view FileIndex::LookupFileLocation(const IndexProbe& probe) const {
+  if (!probe.has_key) return {};
+  const RecordRange range = RangeForKey(std::string_view(probe.key.data(), kNameLength), header_);
   if (range.count <= 0) return {};
-  const Slot* found = FindName(*key, hash);
+  const Slot* found = FindName(probe);
   if (found == nullptr) return {};
   uint32_t record = found->value;
   if (found->kind == Slot::kSeveralRecords) {
@@ -326,31 +218,6 @@ std::string_view FileIndex::LookupFileLocation(std::string_view name_field) cons
   if (found->kind == Slot::kOneRecord) return PathText(found->path_number, found->path);
   const uint16_t path_number = PathNumberOf(record);
   return PathText(path_number, SpanOfPath(path_number));
-}
-
-const FileIndex::UpcomingKey* FileIndex::FindUpcoming(std::string_view name_field) const {
-  if (name_field.size() > UpcomingKey::kFieldLength) return nullptr;
-  uint64_t words[2] = {0, 0};
-  if (name_field.size() == UpcomingKey::kFieldLength) {
-    std::memcpy(&words[0], name_field.data(), 8);
-    std::memcpy(&words[1], name_field.data() + 4, 8);
-  }
-  for (const UpcomingKey& upcoming : upcoming_) {
-    if (!upcoming.known || upcoming.field_size != name_field.size()) continue;
-    if (name_field.size() != UpcomingKey::kFieldLength) {
-      if (name_field == std::string_view(upcoming.field.data(), upcoming.field_size)) {
-        return &upcoming;
-      }
-      continue;
-    }
-    // A whole field, as nearly every entry has: two word compares, the second overlapping.
-    uint64_t low;
-    uint64_t high;
-    std::memcpy(&low, upcoming.field.data(), 8);
-    std::memcpy(&high, upcoming.field.data() + 4, 8);
-    if (((low ^ words[0]) | (high ^ words[1])) == 0) return &upcoming;
-  }
-  return nullptr;
 }
 
 std::string_view FileIndex::PathRecord(uint16_t path_number) const {
@@ -378,14 +245,14 @@ std::string_view FileIndex::PathText(uint16_t path_number, PathSpan span) const 
   return PathRecord(path_number).substr(span.start, span.size);
 }
 
-std::string_view IndexFileLocator::LookupFileLocation(std::string_view name_field) {
+std::string_view IndexFileLocator::LookupFileLocation(const IndexProbe& probe) {
   if (!index_) {
     const auto file = fs_.OpenForReading(index_file_, FailurePoint::kOpenIndexForLookup);
     const uint64_t length =
         std::min(file->Length(FailurePoint::kIndexLength), FileIndex::ReachableBytes(header_));
     index_.emplace(header_, ReadPadded(*file, 0, length, FailurePoint::kReadIndexForLookup));
   }
-  return index_->LookupFileLocation(name_field);
+  return index_->LookupFileLocation(probe);
 }
 
 }  // namespace listora

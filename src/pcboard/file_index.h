@@ -14,9 +14,12 @@ namespace listora {
 
 // The header of the board's file-location index: how many 13-byte name records it has and,
 // for each letter A to Z, the number of the first record whose name begins with it.
+// LetterTable has the fixed room of the run's table, entries 0 to 40; the header's 27 numbers
+// fill entries 1 to 27 and the others stay 0. Entry 27 is loaded with the rest, as the header
+// lays it out, but no range reads it: the Z range ends at NameCount.
 struct IndexHeader {
   int64_t NameCount = 0;
-  std::array<int64_t, 41> LetterTable{};  // entries 1 to 27 are loaded
+  std::array<int64_t, 41> LetterTable{};
 };
 
 // The first 56 bytes of the index (missing bytes read as 0).
@@ -26,9 +29,21 @@ IndexHeader ParseIndexHeader(std::string_view bytes);
 // is missing).
 IndexHeader LoadIndexHeader(FileSystem& fs, std::string_view index_file);
 
-// The search form of a file name: upper-cased and trimmed; a name with a dot becomes its base
-// padded with blanks to 8 characters followed by everything after the first dot.
-std::string IndexKey(std::string_view name);
+// The bytes of a stored name, and so of the only keys that can equal one.
+constexpr size_t kIndexNameLength = 11;
+
+// A name field made ready for the index: its IndexKey (upper-cased a to z, trimmed; with a dot,
+// the base padded with blanks to 8 and then everything after the first dot) when that has the
+// 11 bytes a stored name can equal, and the hash that places the key in the index's table.
+// A line's probe is made once and serves both the prefetch ahead of the line and its look-up.
+struct IndexProbe {
+  IndexProbe() = default;
+  explicit IndexProbe(std::string_view name_field);
+
+  bool has_key = false;
+  std::array<char, kIndexNameLength> key{};
+  uint64_t hash = 0;
+};
 
 // The records searched for a key: those of its first letter's range.
 struct RecordRange {
@@ -42,9 +57,6 @@ RecordRange RangeForKey(std::string_view key, const IndexHeader& header);
 // names are hashed once, and the records of one name are kept in file order.
 class FileIndex {
  public:
-  // The bytes of a stored name, and so of the only keys that can equal one.
-  static constexpr size_t kNameLength = 11;
-
   // `image` is the index file from its first byte, at least as far as any range or path
   // record can reach (bytes past its end count as NUL).
   FileIndex(const IndexHeader& header, std::string image);
@@ -52,14 +64,12 @@ class FileIndex {
   // The number of bytes of the file a look-up can ever read.
   static uint64_t ReachableBytes(const IndexHeader& header);
 
-  // The directory of the file named by the name field, trimmed, or "" when the index does not
-  // know it; valid as long as the index. A path record without a NUL has no end (error 5).
-  std::string_view LookupFileLocation(std::string_view name_field) const;
-  // Starts bringing the look-up of a name field about to be asked for into the cache: a look-up
-  // costs two memory reads that no cache holds (its name, then its path), unless they were
-  // asked for ahead. Each call starts the name's read, and the path read of the name given two
-  // calls before, whose name is at hand by then; the keys made are kept for the look-ups.
-  void Prefetch(std::string_view name_field);
+  // The directory of the probe's file, trimmed, or "" when the index does not know it; valid
+  // as long as the index. A path record without a NUL has no end (error 5).
+  std::string_view LookupFileLocation(const IndexProbe& probe) const;
+  // Starts bringing the table slot that a look-up of `probe` reads first into the cache: a slot
+  // is a memory read that no cache holds, which takes longer than the formatting of a line.
+  void Prefetch(const IndexProbe& probe) const;
 
  private:
   // Where the trimmed text of a path record lies within it, found once for every name.
@@ -72,7 +82,7 @@ class FileIndex {
   // their record and path number stand in the slot itself and a look-up touches one slot.
   struct Slot {
     enum Kind : uint8_t { kFree, kOneRecord, kSeveralRecords };
-    std::array<char, kNameLength> name{};
+    std::array<char, kIndexNameLength> name{};
     Kind kind = kFree;
     uint32_t value = 0;        // the record, or the group of several records
     uint16_t path_number = 0;  // of the one record
@@ -84,54 +94,33 @@ class FileIndex {
     uint32_t count = 0;
   };
 
-  // The key of a name field prefetched, so that its look-up, which comes soon, need not make
-  // the key and its hash again.
-  struct UpcomingKey {
-    static constexpr size_t kFieldLength = 12;
-    bool known = false;  // whether the fields below hold a field and its key
-    std::array<char, kFieldLength> field{};
-    size_t field_size = 0;
-    bool has_key = false;
-    std::array<char, kNameLength> key{};
-    uint64_t hash = 0;
-  };
-
-  const UpcomingKey* FindUpcoming(std::string_view name_field) const;
   std::string_view PathRecord(uint16_t path_number) const;
   PathSpan SpanOfPath(uint16_t path_number) const;
   // The trimmed text of a path record, up to its first NUL; one without an end is a failure.
   std::string_view PathText(uint16_t path_number, PathSpan span) const;
   uint16_t PathNumberOf(uint32_t record) const;
-  const Slot* FindName(const std::array<char, kNameLength>& key, uint64_t hash) const;
+  const Slot* FindName(const IndexProbe& probe) const;
 
   IndexHeader header_;
   std::string image_;
   std::vector<Slot> slots_;
   std::vector<NameGroup> groups_;
   std::vector<uint32_t> records_by_name_;  // record numbers by name, each name's in file order
-  std::array<UpcomingKey, 4> upcoming_{};  // the last ones prefetched, by turns
-  size_t next_upcoming_ = 0;
 };
 
-// The source of file locations for the entry formatter.
-class FileLocator {
- public:
-  virtual ~FileLocator() = default;
-  // The trimmed directory of the file, or ""; valid until the next look-up.
-  virtual std::string_view LookupFileLocation(std::string_view name_field) = 0;
-  // A hint: the name field likely to be looked up next. It changes no answer.
-  virtual void Prefetch(std::string_view /*name_field*/) {}
-};
-
-// Reads the index into memory at the first look-up of the run.
-class IndexFileLocator : public FileLocator {
+// The source of file locations for the entry formatter: the index file, read into memory at the
+// first look-up of the run.
+class IndexFileLocator {
  public:
   IndexFileLocator(FileSystem& fs, std::string index_file, const IndexHeader& header)
       : fs_(fs), index_file_(std::move(index_file)), header_(header) {}
 
-  std::string_view LookupFileLocation(std::string_view name_field) override;
-  void Prefetch(std::string_view name_field) override {
-    if (index_) index_->Prefetch(name_field);
+  // The trimmed directory of the file, or ""; valid until the next look-up.
+  std::string_view LookupFileLocation(const IndexProbe& probe);
+  // A hint that `probe` is looked up soon; it changes no answer, and does nothing before the
+  // first look-up has read the index.
+  void Prefetch(const IndexProbe& probe) const {
+    if (index_) index_->Prefetch(probe);
   }
 
  private:

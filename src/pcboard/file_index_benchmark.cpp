@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ void BM_LookupFileLocation(benchmark::State& state) {
   }
   size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(index.LookupFileLocation(probes[next]));
+    benchmark::DoNotOptimize(index.LookupFileLocation(IndexProbe(probes[next])));
     next = (next + 1) % probes.size();
   }
   state.SetItemsProcessed(state.iterations());
@@ -45,25 +46,29 @@ BENCHMARK(BM_LookupFileLocation)
     ->Args({65535, 1})
     ->Args({65535, 26});
 
-// Look-ups as the entry formatter makes them on a listing in no order: every name asked for
-// three names ahead with Prefetch (argument 1) or not (0), in an index too large for the
-// caches once the names are spread over 2^16 probes.
+// Look-ups as the page loop makes them on a listing in no order: the probe of every name made
+// three names ahead, and prefetched then (argument 1) or not (0), in an index too large for the
+// caches once the names are spread over 2^16 names.
 void BM_LookupPrefetchedAhead(benchmark::State& state) {
   constexpr int kNames = 65535;
   constexpr size_t kAhead = 3;
   const bool prefetch = state.range(0) != 0;
   const std::string file = SyntheticIndexFile(kNames, 26, 1000);
-  FileIndex index(ParseIndexHeader(file), file);
-  std::vector<std::string> probes;
+  const FileIndex index(ParseIndexHeader(file), file);
+  std::vector<std::string> names;
   for (int i = 0; i < 65536; ++i) {
     const int number = static_cast<int>((static_cast<long long>(i) * 40503) % kNames);
-    probes.push_back(SyntheticIndexName(number, kNames, 26));
+    names.push_back(SyntheticIndexName(number, kNames, 26));
   }
+  std::array<IndexProbe, kAhead + 1> ahead;
+  for (size_t n = 0; n < kAhead; ++n) ahead[n] = IndexProbe(names[n]);
   size_t next = 0;
   for (auto _ : state) {
-    if (prefetch) index.Prefetch(probes[(next + kAhead) % probes.size()]);
-    benchmark::DoNotOptimize(index.LookupFileLocation(probes[next]));
-    next = (next + 1) % probes.size();
+    IndexProbe& upcoming = ahead[(next + kAhead) % ahead.size()];
+    upcoming = IndexProbe(names[(next + kAhead) % names.size()]);
+    if (prefetch) index.Prefetch(upcoming);
+    benchmark::DoNotOptimize(index.LookupFileLocation(ahead[next % ahead.size()]));
+    next = (next + 1) % names.size();
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -8,68 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "pcboard/file_index_file_for_test.h"
-#include "text/text_rules.h"
+#include "pcboard/file_index_literal_search_for_test.h"
 
 namespace listora {
 namespace {
 
 using test_files::IndexFile;
 using test_files::IndexWord;
+using test_files::LiteralAnswer;
+using test_files::LiteralIndexKey;
+using test_files::LiteralLookup;
 using test_files::MemoryFileSystem;
 
-// What a look-up gives when done the long way.
-struct Answer {
-  std::string location;
-  bool path_without_nul = false;
-  bool operator==(const Answer&) const = default;
-};
-
-// The look-up done the long way: the key's letter range scanned record by record in file
-// order, straight from the bytes of the file, every byte past its end read as NUL; the first
-// equal name wins.
-Answer LiteralLookup(std::string_view file, std::string_view name_field) {
-  auto byte = [&](uint64_t at) -> int64_t {
-    return at < file.size() ? static_cast<unsigned char>(file[at]) : 0;
-  };
-  auto word = [&](uint64_t at) { return byte(at) + 256 * byte(at + 1); };
-  const int64_t name_count = word(0);
-  auto entry = [&](int64_t k) { return word(static_cast<uint64_t>(2 * k)); };
-
-  const std::string key = IndexKey(name_field);
-  const int64_t c = static_cast<unsigned char>(key[0]) - 64;
-  int64_t first = 0;
-  int64_t count = entry(1);
-  if (c >= 1 && c <= 25) {
-    first = entry(c);
-    count = entry(c + 1) - entry(c);
-  } else if (c == 26) {
-    first = entry(26);
-    count = name_count - entry(26);
-  }
-  for (int64_t record = first; record < first + count; ++record) {
-    const uint64_t at = static_cast<uint64_t>(128 + 13 * record);
-    std::string name;
-    for (uint64_t i = 0; i < 11; ++i) name += static_cast<char>(byte(at + i));
-    if (name != key) continue;
-    const int64_t path_number = byte(at + 11) + 256 * byte(at + 12);
-    const uint64_t path_at = static_cast<uint64_t>(128 + 13 * name_count + 64 * path_number);
-    std::string path;
-    for (uint64_t i = 0; i < 64; ++i) {
-      if (byte(path_at + i) == 0) return {std::string(TrimBlanks(path))};
-      path += static_cast<char>(byte(path_at + i));
-    }
-    return {"", true};
-  }
-  return {};
+std::string_view Find(const FileIndex& index, std::string_view name_field) {
+  return index.LookupFileLocation(IndexProbe(name_field));
 }
 
-Answer ProgramLookup(const std::string& file, std::string_view name_field) {
-  const FileIndex index(ParseIndexHeader(file), file);
+// The program's look-up of a name field in `index`, or that it failed with error 5.
+LiteralAnswer ProgramLookup(const FileIndex& index, std::string_view name_field) {
   try {
-    return {std::string(index.LookupFileLocation(name_field))};
+    return {std::string(Find(index, name_field))};
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), kInvalidArgument);
     return {"", true};
@@ -81,11 +42,13 @@ Answer ProgramLookup(const std::string& file, std::string_view name_field) {
 IndexHeader TwoPerLetter(int name_count) {
   IndexHeader header;
   header.NameCount = name_count;
-  for (int k = 1; k <= 26; ++k) header.LetterTable[k] = 2 * k;
+  for (int k = 1; k <= 26; ++k) header.LetterTable[static_cast<size_t>(k)] = 2 * k;
   header.LetterTable[27] = 99;
   return header;
 }
 
+// The probe holds the search form of a name field exactly when that has 11 bytes; the literal
+// key of the tests' own search agrees with the cases, whatever their length.
 TEST(IndexKeyTest, KeysAndTheirRanges) {
   struct Case {
     std::string name_field;
@@ -105,9 +68,13 @@ TEST(IndexKeyTest, KeysAndTheirRanges) {
   const IndexHeader header = TwoPerLetter(60);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name_field);
-    const std::string key = IndexKey(c.name_field);
-    EXPECT_EQ(key, c.key);
-    const RecordRange range = RangeForKey(key, header);
+    EXPECT_EQ(LiteralIndexKey(c.name_field), c.key);
+    const IndexProbe probe(c.name_field);
+    EXPECT_EQ(probe.has_key, c.key.size() == 11);
+    if (probe.has_key) {
+      EXPECT_EQ(std::string(probe.key.data(), 11), c.key);
+    }
+    const RecordRange range = RangeForKey(c.key, header);
     EXPECT_EQ(range.first, c.first);
     EXPECT_EQ(range.count, c.count);
   }
@@ -209,7 +176,8 @@ TEST(LookupFileLocationTest, AgreesWithTheLiteralSearchOnSmallIndexes) {
   for (size_t i = 0; i < indexes.size(); ++i) {
     for (const std::string& probe : Probes()) {
       SCOPED_TRACE("index " + std::to_string(i) + ", name " + probe);
-      EXPECT_EQ(ProgramLookup(indexes[i], probe), LiteralLookup(indexes[i], probe));
+      const FileIndex index(ParseIndexHeader(indexes[i]), indexes[i]);
+      EXPECT_EQ(ProgramLookup(index, probe), LiteralLookup(indexes[i], probe));
     }
   }
 }
@@ -217,28 +185,28 @@ TEST(LookupFileLocationTest, AgreesWithTheLiteralSearchOnSmallIndexes) {
 TEST(LookupFileLocationTest, FirstMatchInTheRangeAndPathNumberFirstPlus256TimesSecond) {
   const std::string file = GroupedIndex();
   const FileIndex index(ParseIndexHeader(file), file);
-  EXPECT_EQ(index.LookupFileLocation("readme.txt  "), "C:\\BIG\\");
-  EXPECT_EQ(index.LookupFileLocation("ALPHA.ZIP"), "C:\\ALPHA\\FIRST\\");
-  EXPECT_EQ(index.LookupFileLocation("1STFILE.ZIP"), "C:\\DIGITS\\");
-  EXPECT_EQ(index.LookupFileLocation("_UNDER.ZIP"), "C:\\UNDER\\");
-  EXPECT_EQ(index.LookupFileLocation("ZETA.ZIP"), "C:\\FILES\\");
-  EXPECT_EQ(index.LookupFileLocation("ZULU.ZIP"), "C:\\PADDED\\");
-  EXPECT_EQ(index.LookupFileLocation("ZCOLON.ZIP"), "D:\\A:B\\C");
+  EXPECT_EQ(Find(index, "readme.txt  "), "C:\\BIG\\");
+  EXPECT_EQ(Find(index, "ALPHA.ZIP"), "C:\\ALPHA\\FIRST\\");
+  EXPECT_EQ(Find(index, "1STFILE.ZIP"), "C:\\DIGITS\\");
+  EXPECT_EQ(Find(index, "_UNDER.ZIP"), "C:\\UNDER\\");
+  EXPECT_EQ(Find(index, "ZETA.ZIP"), "C:\\FILES\\");
+  EXPECT_EQ(Find(index, "ZULU.ZIP"), "C:\\PADDED\\");
+  EXPECT_EQ(Find(index, "ZCOLON.ZIP"), "D:\\A:B\\C");
   // Stored after the Z names, so outside the range searched for "_".
-  EXPECT_EQ(index.LookupFileLocation("_LATE.ZIP"), "");
+  EXPECT_EQ(Find(index, "_LATE.ZIP"), "");
   // Stored in lower case, so no key equals it.
-  EXPECT_EQ(index.LookupFileLocation("readme.doc"), "");
-  EXPECT_EQ(index.LookupFileLocation("ALPHA.ZI"), "");
+  EXPECT_EQ(Find(index, "readme.doc"), "");
+  EXPECT_EQ(Find(index, "ALPHA.ZI"), "");
 }
 
 TEST(LookupFileLocationTest, RangesAndPathsPastNameCountAndPastTheEndOfTheFile) {
   const std::string file = RangesPastTheEnd();
   const FileIndex index(ParseIndexHeader(file), file);
-  EXPECT_EQ(index.LookupFileLocation("BETA.ZIP"), "C:\\BETA\\");
-  EXPECT_EQ(index.LookupFileLocation("BOGUS.ZIP"), "C:\\FROM\\PATHS\\");
-  EXPECT_EQ(index.LookupFileLocation("BRAVO.ZIP"), "C:\\TAIL");
-  EXPECT_EQ(index.LookupFileLocation("BYTE.ZIP"), "");
-  EXPECT_EQ(index.LookupFileLocation("ZERO.ZIP"), "");
+  EXPECT_EQ(Find(index, "BETA.ZIP"), "C:\\BETA\\");
+  EXPECT_EQ(Find(index, "BOGUS.ZIP"), "C:\\FROM\\PATHS\\");
+  EXPECT_EQ(Find(index, "BRAVO.ZIP"), "C:\\TAIL");
+  EXPECT_EQ(Find(index, "BYTE.ZIP"), "");
+  EXPECT_EQ(Find(index, "ZERO.ZIP"), "");
 }
 
 // A range whose count is 0 or less holds no record, even when the name lies in its span.
@@ -247,9 +215,9 @@ TEST(LookupFileLocationTest, ARangeOfNoRecordsFindsNothing) {
       3, {{1, 0}, {2, 0}, {3, 2}, {4, 1}, {26, 3}},
       {{"BETA    ZIP", 0, 0}, {"CAT     ZIP", 0, 0}, {"CAT     ZIP", 0, 0}}, {"C:\\FOUND\\"});
   const FileIndex index(ParseIndexHeader(file), file);
-  EXPECT_EQ(index.LookupFileLocation("BETA.ZIP"), "C:\\FOUND\\");
-  EXPECT_EQ(index.LookupFileLocation("CAT.ZIP"), "");
-  EXPECT_EQ(LiteralLookup(file, "CAT.ZIP"), Answer{});
+  EXPECT_EQ(Find(index, "BETA.ZIP"), "C:\\FOUND\\");
+  EXPECT_EQ(Find(index, "CAT.ZIP"), "");
+  EXPECT_EQ(LiteralLookup(file, "CAT.ZIP"), LiteralAnswer{});
 }
 
 TEST(LookupFileLocationTest, APathRecordWithoutNulIsAnInvalidArgument) {
@@ -257,7 +225,7 @@ TEST(LookupFileLocationTest, APathRecordWithoutNulIsAnInvalidArgument) {
       IndexFile(1, {{1, 0}, {2, 1}, {26, 1}}, {{"ALPHA   ZIP", 0, 0}}, {std::string(64, 'X'), ""});
   const FileIndex index(ParseIndexHeader(file), file);
   try {
-    index.LookupFileLocation("ALPHA.ZIP");
+    Find(index, "ALPHA.ZIP");
     ADD_FAILURE() << "a path without end was returned";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), kInvalidArgument);
@@ -291,7 +259,7 @@ TEST(LookupFileLocationTest, AnswersNameFieldsOfEveryShape) {
                  "ABCDEFGHIJKL", "a~{|}.zip   ", "A`@[.zip    "});
   std::vector<std::string> keys;
   for (const std::string& field : fields) {
-    const std::string key = IndexKey(field);
+    const std::string key = LiteralIndexKey(field);
     if (key.size() == 11) keys.push_back(key);
     // Stored names that no field's key can equal, for a look-up that takes too few bytes.
     if (key.size() == 10) keys.push_back(key + " ");
@@ -313,12 +281,12 @@ TEST(LookupFileLocationTest, AnswersNameFieldsOfEveryShape) {
   EXPECT_GE(count, 15);
   for (const std::string& field : fields) {
     SCOPED_TRACE("\"" + field + "\"");
-    EXPECT_EQ(std::string(index.LookupFileLocation(field)), LiteralLookup(file, field).location);
+    EXPECT_EQ(ProgramLookup(index, field), LiteralLookup(file, field));
   }
 }
 
-// The key a prefetch makes is kept for the look-up that follows it: whatever was prefetched
-// before, every look-up answers as the literal search does.
+// A prefetch only starts a memory read: whatever was prefetched before, every look-up answers
+// as the literal search does.
 TEST(LookupFileLocationTest, APrefetchChangesNoAnswer) {
   const std::string no_end =
       IndexFile(1, {{1, 0}, {2, 1}, {26, 1}}, {{"ALPHA   ZIP", 0, 0}}, {std::string(64, 'X'), ""});
@@ -327,19 +295,12 @@ TEST(LookupFileLocationTest, APrefetchChangesNoAnswer) {
     fields.push_back(extra);
   }
   for (const std::string& file : {GroupedIndex(), RangesPastTheEnd(), no_end}) {
-    FileIndex index(ParseIndexHeader(file), file);
+    const FileIndex index(ParseIndexHeader(file), file);
     for (const std::string& prefetched : fields) {
       for (const std::string& asked : fields) {
         SCOPED_TRACE("prefetched \"" + prefetched + "\", asked \"" + asked + "\"");
-        index.Prefetch(prefetched);
-        Answer answer;
-        try {
-          answer.location = index.LookupFileLocation(asked);
-        } catch (const Failure& failure) {
-          EXPECT_EQ(failure.error_number(), kInvalidArgument);
-          answer.path_without_nul = true;
-        }
-        EXPECT_EQ(answer, LiteralLookup(file, asked));
+        index.Prefetch(IndexProbe(prefetched));
+        EXPECT_EQ(ProgramLookup(index, asked), LiteralLookup(file, asked));
       }
     }
   }
@@ -355,7 +316,7 @@ TEST(IndexFileLocatorTest, ReadsTheIndexOnceAndAnswersLikeTheLiteralSearch) {
     EXPECT_EQ(fs.ReadOpens("C:\\PCB\\DLPATH.IDX"), 0);
     for (const std::string& probe : Probes()) {
       SCOPED_TRACE(probe);
-      EXPECT_EQ(locator.LookupFileLocation(probe), LiteralLookup(file, probe).location);
+      EXPECT_EQ(locator.LookupFileLocation(IndexProbe(probe)), LiteralLookup(file, probe).location);
     }
     EXPECT_EQ(fs.ReadOpens("C:\\PCB\\DLPATH.IDX"), 1);
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/failure.h"
+#include "base/failure.h"
 
 namespace listora {
 namespace {
@@ -13,7 +13,7 @@ constexpr char kEndOfFile = 26;
 constexpr size_t kFlushThreshold = 64 * 1024;
 
 // How far ahead of the lines read the buffer is searched for NUL and Ctrl-Z at a time.
-constexpr size_t kSpecialSearch = 4096;
+constexpr size_t kSearchStep = 4096;
 
 }  // namespace
 
@@ -32,28 +32,30 @@ bool TextLineReader::HasLine() {
   return true;
 }
 
-size_t TextLineReader::SpecialBefore(std::string_view window, size_t limit) {
+size_t TextLineReader::FirstNulOrCtrlZ(std::string_view window, size_t limit) {
   const char* start = window.data();
-  if (special_fill_ != bytes_.fills() || (special_ != nullptr && special_ < start)) {
-    special_fill_ = bytes_.fills();
-    special_ = nullptr;
+  if (searched_fill_ != bytes_.fills() || (nul_or_ctrl_z_ != nullptr && nul_or_ctrl_z_ < start)) {
+    searched_fill_ = bytes_.fills();
+    nul_or_ctrl_z_ = nullptr;
     searched_ = start;
   }
   // The line ends read may lie past the bytes searched (an empty line needs no search).
   searched_ = std::max(searched_, start);
   const char* window_end = start + window.size();
-  while (special_ == nullptr && searched_ < start + limit) {
+  while (nul_or_ctrl_z_ == nullptr && searched_ < start + limit) {
     const std::string_view part(searched_,
-                                std::min<size_t>(kSpecialSearch, window_end - searched_));
+                                std::min(kSearchStep, static_cast<size_t>(window_end - searched_)));
     const size_t at = std::min(part.find('\0'), part.find(kEndOfFile));
     if (at != std::string_view::npos) {
-      special_ = searched_ + at;
-      searched_ = special_;
+      nul_or_ctrl_z_ = searched_ + at;
+      searched_ = nul_or_ctrl_z_;
     } else {
       searched_ += part.size();
     }
   }
-  if (special_ != nullptr && special_ < start + limit) return special_ - start;
+  if (nul_or_ctrl_z_ != nullptr && nul_or_ctrl_z_ < start + limit) {
+    return static_cast<size_t>(nul_or_ctrl_z_ - start);
+  }
   return std::string_view::npos;
 }
 
@@ -63,8 +65,8 @@ std::string_view TextLineReader::NextLine(FailurePoint point) {
   while (!bytes_.AtEnd()) {
     const std::string_view window = bytes_.Window();
     const size_t end = window.find(kCarriageReturn);
-    const size_t special = SpecialBefore(window, std::min(end, window.size()));
-    const size_t stop = special != std::string_view::npos ? special : end;
+    const size_t nul_or_ctrl_z = FirstNulOrCtrlZ(window, std::min(end, window.size()));
+    const size_t stop = nul_or_ctrl_z != std::string_view::npos ? nul_or_ctrl_z : end;
     if (stop == std::string_view::npos) {
       line_.append(window);
       bytes_.Skip(window.size());

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/failure_point.h"
+#include "base/failure_point.h"
 #include "text/byte_stream.h"
 
 namespace listora {
@@ -26,14 +26,14 @@ class TextLineReader {
   // Where the first NUL or Ctrl-Z lies among the first `limit` bytes of `window`, or npos. NUL
   // and Ctrl-Z are rare: each fill of the buffer is searched for them once, a few kilobytes at
   // a time as the lines are read, never again line by line.
-  size_t SpecialBefore(std::string_view window, size_t limit);
+  size_t FirstNulOrCtrlZ(std::string_view window, size_t limit);
 
   BufferedBytes bytes_;
-  std::string line_;                // a line that crosses the buffer's end or holds NULs
-  bool ended_ = false;              // a Ctrl-Z was met
-  uint64_t special_fill_ = 0;       // the fill of the buffer searched so far
-  const char* searched_ = nullptr;  // searched up to here in it
-  const char* special_ = nullptr;   // the NUL or Ctrl-Z found there, if any
+  std::string line_;                     // a line that crosses the buffer's end or holds NULs
+  bool ended_ = false;                   // a Ctrl-Z was met
+  uint64_t searched_fill_ = 0;           // the fill of the buffer searched so far
+  const char* searched_ = nullptr;       // searched up to here in it
+  const char* nul_or_ctrl_z_ = nullptr;  // the NUL or Ctrl-Z found there, if any
 };
 
 // Writes text lines ended by CR LF, with fixed columns reached by blanks. No line is ever

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/failure_point.h"
+#include "base/failure_point.h"
 #include "text/byte_stream.h"
 #include "text/text_lines.h"
 

@@ -7,13 +7,14 @@
 
 namespace listora {
 
-// Removes space characters (code 32) from both ends; tabs and NULs stay. Inline, as these
-// and the column and case rules below run several times for every line of a listing.
+// Removes space characters (code 32) from the end; tabs and NULs stay. Inline, as these and
+// the column and case rules below run several times for every line of a listing.
 inline std::string_view TrimTrailingBlanks(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }
+// Removes space characters from both ends.
 inline std::string_view TrimBlanks(std::string_view text) {
   size_t first = 0;
   while (first < text.size() && text[first] == ' ') ++first;

@@ -1,0 +1,48 @@
+#include "html/lines_ahead.h"
+
+#include <cstring>
+
+#include "html/find_data.h"
+
+namespace listora {
+
+LinesAhead::LinesAhead(DirectoryText& text, const EntryFormatter& formatter, bool in_members_list)
+    : text_(text), formatter_(formatter), in_members_list_(in_members_list) {
+  ReadLine();
+  while (held_ < kLinesAhead && TextGoesOn()) ReadLine();
+}
+
+LinesAhead::Line LinesAhead::Next() {
+  const HeldLine& line = ring_[next_];
+  next_ = (next_ + 1) % ring_.size();
+  --held_;
+  // The slot refilled is the one handed out before this line, never this line's own.
+  if (TextGoesOn()) ReadLine();
+  return {std::string_view(line.bytes.data(), line.size), line.look_up};
+}
+
+bool LinesAhead::TextGoesOn() {
+  if (!text_ended_) text_ended_ = text_.AtEndOfText();
+  return !text_ended_;
+}
+
+void LinesAhead::ReadLine() {
+  HeldLine& slot = ring_[(next_ + held_) % ring_.size()];
+  const std::string_view line = text_.ReadDirectoryLine();
+  if (!line.empty()) std::memcpy(slot.bytes.data(), line.data(), line.size());
+  slot.size = line.size();
+  slot.look_up = formatter_.StartLookUp(line, in_members_list_);
+  ++held_;
+}
+
+void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& formatter,
+                    FindData* find) {
+  const LinesAhead::Line line = lines.Next();
+  formatter.FormatLine(line.text, line.look_up, page.LineBuffer());
+  page.EndLine();
+  if (find != nullptr) {
+    find->Line(formatter.last_line(), formatter.last_entry(), formatter.last_location());
+  }
+}
+
+}  // namespace listora
