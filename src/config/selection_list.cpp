@@ -3,19 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/failure.h"
 #include "config/work_files.h"
-#include "host/failure.h"
 #include "host/file_streams.h"
+#include "text/work_file_field.h"
 
 namespace listora {
 
 void WriteSelectionItems(std::string_view conf_select, TextLineWriter& out) {
   std::string_view rest = conf_select;
   for (size_t comma = rest.find(','); comma != std::string_view::npos; comma = rest.find(',')) {
-    out.WriteLine(rest.substr(0, comma));
+    AppendWorkFileField(out.LineBuffer(), rest.substr(0, comma));
+    out.EndLine();
     rest.remove_prefix(comma + 1);
   }
-  if (!rest.empty()) out.WriteLine(rest);
+  if (!rest.empty()) {
+    AppendWorkFileField(out.LineBuffer(), rest);
+    out.EndLine();
+  }
 }
 
 void ReadRanges(TextLineReader& in, RangeTable& table) {
@@ -27,7 +32,7 @@ void ReadRanges(TextLineReader& in, RangeTable& table) {
           kSubscriptOutOfRange, FailurePoint::kStoreRange, {},
           "line 12, ConfSelect, has more than " + std::to_string(RangeTable::kLastRow) + " items");
     }
-    ConferenceRange& range = table.rows[row];
+    ConferenceRange& range = table.rows[static_cast<size_t>(row)];
     const size_t dash = item.find('-');
     if (dash == std::string::npos) {
       range.From = range.To = NumericValue(item);
@@ -52,7 +57,7 @@ SelectionWalk::SelectionWalk(const RangeTable& table, Number num_of_conferences)
 // counting n from 1 upward and stopping one past To yields, without counting up to From.
 bool SelectionWalk::StartRow() {
   while (++row_ <= table_.RangeCount) {
-    const ConferenceRange& range = table_.rows[row_];
+    const ConferenceRange& range = table_.rows[static_cast<size_t>(row_)];
     const double first = std::max(1.0, std::ceil(static_cast<double>(range.From)));
     const double last = std::min(last_conference_, std::floor(static_cast<double>(range.To)));
     if (first <= last) {

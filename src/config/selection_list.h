@@ -25,8 +25,8 @@ struct RangeTable {
   int RangeCount = 0;
 };
 
-// Splits ConfSelect at every comma, one item per line, blanks kept; a final comma gives no
-// line.
+// Splits ConfSelect at every comma, one item per line as a work-file field (an LF as a
+// blank), blanks kept; a final comma gives no line.
 void WriteSelectionItems(std::string_view conf_select, TextLineWriter& out);
 
 // Reads the items back into the table; a 101st item does not fit (error 9).

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/settings.h"
 #include "host/dos_file_system.h"
-#include "host/failure.h"
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 
@@ -74,6 +74,8 @@ TEST(SelectionListTest, FromConfSelectToTheConferenceNumbers) {
       {"5,,6", 10, "5\r\n\r\n6\r\n", {{5, 5}, {0, 0}, {6, 6}}, {5, 6}},
       {"1 - 4", 10, "1 - 4\r\n", {{1, 4}}, {1, 2, 3, 4}},
       {" 1 2 ", 20, " 1 2 \r\n", {{12, 12}}, {12}},
+      // The one byte of a line of listora.cfg that ends no line: an LF, written as a blank.
+      {"1\n2,3", 20, "1 2\r\n3\r\n", {{12, 12}, {3, 3}}, {12, 3}},
       {"-3", 10, "-3\r\n", {{0, 3}}, {1, 2, 3}},
       {"3-", 10, "3-\r\n", {{3, 0}}, {}},
       {"2-8", 6, "2-8\r\n", {{2, 8}}, {2, 3, 4, 5, 6}},
@@ -120,12 +122,16 @@ TEST(SelectionListTest, FromConfSelectToTheConferenceNumbers) {
       }
     }
     std::vector<std::pair<Number, Number>> rows;
-    for (int r = 1; r <= table.RangeCount; ++r)
-      rows.emplace_back(table.rows[r].From, table.rows[r].To);
+    for (int r = 1; r <= table.RangeCount; ++r) {
+      const ConferenceRange& range = table.rows[static_cast<size_t>(r)];
+      rows.emplace_back(range.From, range.To);
+    }
     EXPECT_EQ(rows, c.rows);
     std::vector<std::pair<Number, Number>> memory_rows;
-    for (int r = 1; r <= in_memory.RangeCount; ++r)
-      memory_rows.emplace_back(in_memory.rows[r].From, in_memory.rows[r].To);
+    for (int r = 1; r <= in_memory.RangeCount; ++r) {
+      const ConferenceRange& range = in_memory.rows[static_cast<size_t>(r)];
+      memory_rows.emplace_back(range.From, range.To);
+    }
     EXPECT_EQ(memory_rows, c.rows);
     EXPECT_EQ(table.rows[0].From, 0);
     EXPECT_EQ(table.rows[0].To, 0);

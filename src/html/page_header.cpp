@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "html/html_escape.h"
 #include "text/numbers.h"
 #include "text/text_rules.h"
+#include "text/work_file_field.h"
 
 namespace listora {
 namespace {
@@ -66,11 +67,12 @@ void WritePageHeader(TextLineWriter& page, std::string_view bbs_name, std::strin
 
 std::string ContentsLine(std::string_view description, int64_t page_number,
                          std::string_view conference_name) {
-  std::string line(description);
+  std::string line;
+  AppendWorkFileField(line, description);
   PadToColumn(line, 70);
   line += std::to_string(page_number);
   PadToColumn(line, 80);
-  line.append(conference_name);
+  AppendWorkFileField(line, conference_name);
   return line;
 }
 

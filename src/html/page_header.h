@@ -24,7 +24,7 @@ void WritePageHeader(TextLineWriter& page, std::string_view bbs_name, std::strin
                      bool members_only);
 
 // One line of "contents.$$$": the description in columns 1 to 69, the page number from
-// column 70, the conference name from column 80.
+// column 70, the conference name from column 80; both texts as work-file fields.
 std::string ContentsLine(std::string_view description, int64_t page_number,
                          std::string_view conference_name);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "text/byte_stream.h"
 
 namespace listora {

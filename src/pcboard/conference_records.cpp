@@ -1,8 +1,9 @@
 #include "pcboard/conference_records.h"
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "host/file_streams.h"
 #include "text/text_rules.h"
+#include "text/work_file_field.h"
 
 namespace listora {
 namespace {
@@ -54,9 +55,9 @@ std::string ConferenceLine(int64_t conference, std::string_view dir_list_path,
                            std::string_view full_conference_name) {
   std::string line = NumberItem(static_cast<Number>(conference));
   PadToColumn(line, 10);
-  line.append(dir_list_path);
+  AppendWorkFileField(line, dir_list_path);
   PadToColumn(line, 50);
-  line.append(full_conference_name);
+  AppendWorkFileField(line, full_conference_name);
   return line;
 }
 

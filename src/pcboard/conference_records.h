@@ -35,7 +35,8 @@ class ConferenceRecords {
 };
 
 // One line of the conference list: the number item padded to 9 columns, the directory-list
-// path padded to column 49, the full conference name from column 50.
+// path padded to column 49, the full conference name from column 50; both texts as
+// work-file fields (AppendWorkFileField).
 std::string ConferenceLine(int64_t conference, std::string_view dir_list_path,
                            std::string_view full_conference_name);
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/recorded_status_for_test.h"
-#include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "pcboard/conference_list.h"
 
@@ -273,6 +273,49 @@ TEST(ConferenceListTest, WritesTheMainBoardAndConferencesWithADrivePath) {
   }
   EXPECT_EQ(in_memory.bytes(), lines);
   EXPECT_EQ(fs.Bytes("dirlist.$$$"), "");
+}
+
+// The selection walked by the conference stage: ALL stands for 1 to NumOfConferences and is
+// set in the table; a list is walked row by row, numbers beyond NumOfConferences left out.
+TEST(ConferenceListTest, ListsTheSelectionInItsOrder) {
+  struct Case {
+    const char* name;
+    bool select_all;
+    std::vector<ConferenceRange> rows;
+    std::vector<std::string> screens;
+  };
+  const auto number = [](int n) { return "conference number " + std::to_string(n); };
+  const std::vector<Case> cases = {
+      {"ALL", true, {}, {number(1), number(2), number(3)}},
+      {"a list",
+       false,
+       {{3, 3}, {1, 2}, {2, 9}},
+       {number(3), number(1), number(2), number(2), number(3)}},
+      {"nothing in range", false, {{4, 9}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.Add("C:\\PCB\\CNAMES.@@@",
+           ConferenceNamesFile(
+               kRecordSize,
+               {{"MAIN", "C:\\M"}, {"ONE", "C:\\1"}, {"TWO", "C:\\2"}, {"THREE", "C:\\3"}}));
+    fs.Add("C:\\PCB\\CNAMES.ADD", "");
+    RangeTable ranges;
+    for (const ConferenceRange& row : c.rows) {
+      ++ranges.RangeCount;
+      ranges.rows[static_cast<size_t>(ranges.RangeCount)] = row;
+    }
+    test_status::RecordedStatus status;
+    ConferenceList list(fs, "C:\\PCB\\CNAMES", false);
+    EXPECT_EQ(list.ListSelection(ranges, c.select_all, status),
+              static_cast<int64_t>(c.screens.size()));
+    EXPECT_EQ(status.screens, c.screens);
+    if (c.select_all) {
+      EXPECT_EQ(ranges.RangeCount, 1);
+      EXPECT_FLOAT_EQ(ranges.rows[1].To, 3.0F);
+    }
+  }
 }
 
 // The list is created before the record size is read, so a bad size leaves it empty.

@@ -1,8 +1,11 @@
 #include "run/conversion_stage.h"
 
+#include <optional>
+
 #include "config/work_files.h"
 #include "host/file_streams.h"
 #include "html/entry_formatter.h"
+#include "html/find_data.h"
 #include "html/page_writer.h"
 #include "html/side_file.h"
 #include "pcboard/conference_list.h"
@@ -10,11 +13,51 @@
 #include "text/text_rules.h"
 
 namespace listora {
+namespace {
+
+// The run's steps: the skip list, then the page.
+class PageSteps : public DirectorySteps {
+ public:
+  PageSteps(FileSystem& fs, PathList& skip_list, PageContext& context)
+      : fs_(fs), skip_list_(skip_list), context_(context) {}
+
+  // The skip list is read afresh for every directory line, so that each line sees the list as
+  // it stands at that moment.
+  bool PassesOver(const DirectoryEntry& entry) override {
+    return context_.settings.HasSkipList() && skip_list_.Holds(fs_, entry.Path);
+  }
+  void Convert(const DirectoryEntry& entry, int64_t page_number) override {
+    ConvertDirectory(context_, entry, page_number);
+  }
+
+ private:
+  FileSystem& fs_;
+  PathList& skip_list_;
+  PageContext& context_;
+};
+
+}  // namespace
+
+void WalkDirectoryList(TextLineReader& directories, int64_t& page_number, DirectorySteps& steps) {
+  page_number = 0;
+  while (directories.HasLine()) {
+    ++page_number;
+    const DirectoryEntry entry =
+        ParseDirectoryListLine(directories.NextLine(FailurePoint::kReadDirectoryListLine));
+    if (!steps.PassesOver(entry)) steps.Convert(entry, page_number);
+  }
+}
+
 void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, DebugLog& log) {
   const Settings& settings = state.settings;
   fs.RemovePages(settings.HtmlDir, FailurePoint::kRemoveOldPages);
   fs.RemoveIfExists(settings.HtmlDir + std::string(kIndexPageName),
                     FailurePoint::kRemoveOldIndexPage);
+  // A run without --find leaves no search page that would search old pages.
+  fs.RemoveIfExists(settings.HtmlDir + std::string(kFindPageName),
+                    FailurePoint::kRemoveOldFindPage);
+  fs.RemoveIfExists(settings.HtmlDir + std::string(kFindDataName),
+                    FailurePoint::kRemoveOldFindData);
 
   TextFileWriter contents(fs, kContentsFile, WriteMode::kCreate, FailurePoint::kCreateContents,
                           FailurePoint::kWriteContentsLine, FailurePoint::kCloseContents);
@@ -27,17 +70,29 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
                    FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList, &status);
   PathList skip_list(settings.SkipFile, PathList::LineForm::kTrimmed, FailurePoint::kOpenSkipFile,
                      FailurePoint::kReadSkipFile);
-  PageContext context{fs,  status,           settings,  state.board.BBSName,
-                      log, contents.lines(), formatter, members};
+  std::optional<TextFileWriter> find_file;
+  std::optional<FindData> find;
+  if (state.find_page) {
+    find_file.emplace(fs, settings.HtmlDir + std::string(kFindDataName), WriteMode::kReplace,
+                      FailurePoint::kCreateFindData, FailurePoint::kWriteFindData,
+                      FailurePoint::kCloseFindData);
+    find.emplace(find_file->lines(), LinkStartText(settings));
+  }
+  PageContext context{fs,
+                      status,
+                      settings,
+                      state.board.BBSName,
+                      log,
+                      contents.lines(),
+                      formatter,
+                      members,
+                      find ? &*find : nullptr};
 
-  state.PageNumber = 0;
-  while (directories.HasLine()) {
-    ++state.PageNumber;
-    const DirectoryEntry entry = ParseDirectoryListLine(directories.ReadLine());
-    // The skip list is read afresh for every directory line, so that each line sees the list
-    // as it stands at that moment.
-    if (settings.HasSkipList() && skip_list.Holds(fs, entry.Path)) continue;
-    ConvertDirectory(context, entry, state.PageNumber);
+  PageSteps steps(fs, skip_list, context);
+  WalkDirectoryList(directories.lines(), state.PageNumber, steps);
+  if (find) {
+    find->Finish();
+    find_file->Close();
   }
   side_file.Close();
   contents.Close();

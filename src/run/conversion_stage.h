@@ -1,15 +1,33 @@
 #ifndef LISTORA_RUN_CONVERSION_STAGE_H_
 #define LISTORA_RUN_CONVERSION_STAGE_H_
 
+#include <cstdint>
 #include <string_view>
 
 #include "config/debug_log.h"
 #include "config/run_status.h"
 #include "host/file_system.h"
+#include "pcboard/directory_table.h"
 #include "run/run_state.h"
 #include "text/text_lines.h"
 
 namespace listora {
+
+// What the conversion stage does with the directory of one line of the directory list: the
+// run writes its page, the set-up check tells what a run would do and goes on past a failure.
+class DirectorySteps {
+ public:
+  virtual ~DirectorySteps() = default;
+  // Whether the line is done with before its text is opened: the skip list names it.
+  virtual bool PassesOver(const DirectoryEntry& entry) = 0;
+  // The page of every other line, or a pass-over when its text does not open.
+  virtual void Convert(const DirectoryEntry& entry, int64_t page_number) = 0;
+};
+
+// The conversion stage's walk through the directory list. `page_number` counts the lines from
+// 1, so that a passed-over line keeps its number without a page; the closing line, which
+// names no text, gets a number too.
+void WalkDirectoryList(TextLineReader& directories, int64_t& page_number, DirectorySteps& steps);
 
 // The conversion stage: old pages removed from HtmlDir, then one page for every line of the
 // directory list that the skip list does not name and whose text opens. PageNumber counts the

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "config/debug_log.h"
 #include "config/drive_map_file.h"
 #include "config/selection_list.h"
 #include "config/settings.h"
 #include "config/work_files.h"
-#include "host/failure.h"
+#include "html/find_page.h"
 #include "html/index_page.h"
 #include "pcboard/conference_list.h"
 #include "pcboard/directory_list.h"
@@ -16,6 +17,7 @@
 #include "run/console_status.h"
 #include "run/conversion_stage.h"
 #include "run/error_trap.h"
+#include "run/run_locks.h"
 #include "run/run_state.h"
 #include "run/screens.h"
 
@@ -76,16 +78,100 @@ std::string FileReadAt(FailurePoint point, const RunState& state) {
       return std::string(kDirectoryListFile);
     case FailurePoint::kReadContentsForIndex:
       return std::string(kContentsFile);
-    default:
+    // These name their file themselves or read none. There is no default, so that a new
+    // failure point fails the build until it is placed in this switch.
+    case FailurePoint::kOpenConfiguration:
+    case FailurePoint::kOpenDriveMap:
+    case FailurePoint::kReadDriveMap:
+    case FailurePoint::kDriveMapLength:
+    case FailurePoint::kCreateSelectionFile:
+    case FailurePoint::kWriteSelectionItem:
+    case FailurePoint::kCloseSelectionFile:
+    case FailurePoint::kOpenSelectionFile:
+    case FailurePoint::kRemoveSelectionFile:
+    case FailurePoint::kCreateDebugLog:
+    case FailurePoint::kWriteDebugLog:
+    case FailurePoint::kCloseDebugLog:
+    case FailurePoint::kReopenDebugLog:
+    case FailurePoint::kOpenCopiedConfiguration:
+    case FailurePoint::kReadCopiedConfiguration:
+    case FailurePoint::kOpenCopiedSelection:
+    case FailurePoint::kReadCopiedSelection:
+    case FailurePoint::kOpenCopiedSkipFile:
+    case FailurePoint::kReadCopiedSkipFile:
+    case FailurePoint::kOpenCopiedDirectoryList:
+    case FailurePoint::kReadCopiedDirectoryList:
+    case FailurePoint::kOpenCopiedContents:
+    case FailurePoint::kReadCopiedContents:
+    case FailurePoint::kOpenCopiedPcboardDat:
+    case FailurePoint::kReadCopiedPcboardDat:
+    case FailurePoint::kOpenPcboardDatFirst:
+    case FailurePoint::kOpenPcboardDatSecond:
+    case FailurePoint::kOpenConferenceNames:
+    case FailurePoint::kOpenConferenceAdditions:
+    case FailurePoint::kCreateConferenceList:
+    case FailurePoint::kWriteConferenceLine:
+    case FailurePoint::kCloseConferenceList:
+    case FailurePoint::kOpenConferenceList:
+    case FailurePoint::kOpenDirListFile:
+    case FailurePoint::kReadDirListRecord:
+    case FailurePoint::kDirListFileLength:
+    case FailurePoint::kStoreDirectory:
+    case FailurePoint::kCreateDirectoryList:
+    case FailurePoint::kWriteDirectoryLine:
+    case FailurePoint::kCloseDirectoryList:
+    case FailurePoint::kOpenIndexHeader:
+    case FailurePoint::kOpenIndexForLookup:
+    case FailurePoint::kRemoveOldPages:
+    case FailurePoint::kRemoveOldIndexPage:
+    case FailurePoint::kCreateContents:
+    case FailurePoint::kOpenDirectoryListForConversion:
+    case FailurePoint::kOpenSkipFile:
+    case FailurePoint::kReadSkipFile:
+    case FailurePoint::kCloseContents:
+    case FailurePoint::kRemoveDirectoryListFile:
+    case FailurePoint::kRemoveContentsFile:
+    case FailurePoint::kRemoveOldFindPage:
+    case FailurePoint::kRemoveOldFindData:
+    case FailurePoint::kOpenDirectoryText:
+    case FailurePoint::kReadDirectoryText:
+    case FailurePoint::kWriteContentsLine:
+    case FailurePoint::kOpenMembersList:
+    case FailurePoint::kReadMembersList:
+    case FailurePoint::kCreatePage:
+    case FailurePoint::kWritePage:
+    case FailurePoint::kDescriptionLineBlanks:
+    case FailurePoint::kClosePage:
+    case FailurePoint::kDescriptionLineEndBlanks:
+    case FailurePoint::kOpenSideFile:
+    case FailurePoint::kWriteSideFile:
+    case FailurePoint::kCloseSideFile:
+    case FailurePoint::kOpenContentsForIndex:
+    case FailurePoint::kCreateIndexPage:
+    case FailurePoint::kWriteIndexPage:
+    case FailurePoint::kCloseIndexPage:
+    case FailurePoint::kLookUpForDisplay:
+    case FailurePoint::kLockCurrentFolder:
+    case FailurePoint::kLockHtmlDir:
+    case FailurePoint::kCreateFindData:
+    case FailurePoint::kWriteFindData:
+    case FailurePoint::kCloseFindData:
+    case FailurePoint::kCreateFindPage:
+    case FailurePoint::kWriteFindPage:
+    case FailurePoint::kCloseFindPage:
       return {};
   }
+  return {};
 }
 
-int RunStages(FileSystem& fs, Console& console, RunStatus& status, RunState& state) {
+int RunStages(FileSystem& fs, Console& console, Diagnostics& diagnostics, RunStatus& status,
+              RunState& state) {
+  LockRunFolder(fs, diagnostics);
   ShowStartupScreen(console);
   state.settings = ReadConfiguration(fs, status);
   const Settings& settings = state.settings;
   if (!LoadDriveMap(fs, console, status)) return kStopped;
+  LockHtmlDir(fs, settings.HtmlDir, diagnostics, console);
 
   DebugLog log(fs, settings.DebugSwitch);
   log.Create();
@@ -105,11 +191,7 @@ int RunStages(FileSystem& fs, Console& console, RunStatus& status, RunState& sta
     ConferenceList conferences(fs, state.board.Cnames, settings.MainBoard);
     state.NumOfConferences = conferences.NumOfConferences();
     log.Conferences(state.NumOfConferences);
-    if (settings.SelectAll) SetAllRange(state.ranges, state.NumOfConferences);
-    SelectionWalk walk(state.ranges, state.NumOfConferences);
-    while (const std::optional<int64_t> conference = walk.Next()) {
-      conferences.ListConference(*conference, status);
-    }
+    conferences.ListSelection(state.ranges, settings.SelectAll, status);
     conferences.Close();
   }
   log.Close();
@@ -121,7 +203,8 @@ int RunStages(FileSystem& fs, Console& console, RunStatus& status, RunState& sta
   RunConversionStage(fs, status, state, log);
   log.Close();
 
-  WriteIndexPageFile(fs, settings, state.board.BBSName);
+  WriteIndexPageFile(fs, settings, state.board.BBSName, state.find_page);
+  if (state.find_page) WriteFindPageFile(fs, settings, state.board.BBSName);
   log.Reopen();
   log.ClosingCopies(PcboardDatPath(settings.PcbDir));
   log.Close();
@@ -132,11 +215,12 @@ int RunStages(FileSystem& fs, Console& console, RunStatus& status, RunState& sta
 
 }  // namespace
 
-int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics) {
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page) {
   RunState state;
+  state.find_page = find_page;
   ConsoleStatus status(console, diagnostics);
   try {
-    return RunStages(fs, console, status, state);
+    return RunStages(fs, console, diagnostics, status, state);
   } catch (const Failure& failure) {
     ReportFailure(failure, console);
     diagnostics.Stopped(failure, FileReadAt(failure.point(), state));

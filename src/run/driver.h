@@ -17,8 +17,9 @@ enum ExitStatus : int {
 // One conversion run, from the start-up screen to the removal of the work files. Failures
 // outside the two narrow stretches that pass over a conference or a directory end the run
 // with the error report. What the operator should know besides the screen goes to
-// `diagnostics`, for the caller to print once the last screen is out.
-int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics);
+// `diagnostics`, for the caller to print once the last screen is out. `find_page`: the search
+// page and its data are written too (--find).
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page = false);
 
 }  // namespace listora
 

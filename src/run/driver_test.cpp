@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "host/dos_file_system.h"
-#include "host/failure.h"
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 #include "run/error_trap.h"
@@ -182,6 +182,13 @@ class FaultyFileSystem : public FileSystem {
   void RemovePages(std::string_view folder, FailurePoint point) override {
     Happen({OperationKind::kRemove, UpperCase(folder) + "\\DERIR*.HTM"}, point);
     inner_.RemovePages(folder, point);
+  }
+  FolderLock LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) override {
+    return inner_.LockCurrentFolder(point, notice);
+  }
+  FolderLock LockFolder(std::string_view folder, FailurePoint point,
+                        const LockWaitNotice& notice) override {
+    return inner_.LockFolder(folder, point, notice);
   }
 
  private:
@@ -442,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"every_operation_url_70", Links::kUrlForAll, kEveryKind, 70},
         SweepCase{"openings_ftp_53", Links::kFtpForMembers, {OperationKind::kOpenForReading}, 53},
         SweepCase{"openings_url_53", Links::kUrlForAll, {OperationKind::kOpenForReading}, 53}),
-    [](const testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SweepCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace listora

@@ -21,6 +21,7 @@ struct RunState {
   IndexHeader index;
   Number NumOfConferences = 0;
   int64_t PageNumber = 0;
+  bool find_page = false;  // --find: the search page and its data are written too
 };
 
 }  // namespace listora

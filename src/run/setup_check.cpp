@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "base/failure.h"
 #include "config/drive_map_file.h"
 #include "config/path_list.h"
 #include "config/selection_list.h"
 #include "config/settings.h"
 #include "config/setup_hints.h"
 #include "config/work_files.h"
-#include "host/failure.h"
 #include "host/file_streams.h"
 #include "html/index_page.h"
 #include "html/page_writer.h"
@@ -19,6 +19,7 @@
 #include "pcboard/file_index.h"
 #include "pcboard/pcboard_dat.h"
 #include "run/check_report.h"
+#include "run/conversion_stage.h"
 #include "run/diagnostics.h"
 #include "run/driver.h"
 #include "text/text_rules.h"
@@ -39,6 +40,15 @@ std::optional<Failure> Attempt(Reading&& reading) {
 }
 
 constexpr std::string_view kStops = ", a run stops here";
+
+// The status of a reading that stops a run when it fails: `good` when it worked, else the
+// failure, `why` and that a run stops here, with the stop marked in the report.
+std::string StatusOrStop(CheckReport& report, const std::optional<Failure>& failure,
+                         std::string good, std::string_view why = {}) {
+  if (!failure) return good;
+  report.MarkStop();
+  return FailureText(*failure) + std::string(why) + std::string(kStops);
+}
 
 // The lines of a text file, read to its end as the run reads the skip and members lists.
 int64_t CountLines(FileSystem& fs, std::string_view path, FailurePoint open_point,
@@ -69,6 +79,82 @@ class HintsOnlyStatus : public RunStatus {
   Diagnostics& diagnostics_;
 };
 
+// The check's steps of the directory-list stage: a line per conference, with what its
+// directory-list file added or where it failed.
+class ConferenceChecks : public ConferenceSteps {
+ public:
+  ConferenceChecks(DosFileSystem& fs, CheckReport& report) : fs_(fs), report_(report) {}
+
+  void Collected(std::string_view conference_line, size_t new_directories,
+                 const Failure* failure) override {
+    const std::string added =
+        Count(static_cast<int64_t>(new_directories), "new directory", "new directories");
+    const std::string_view path = DirListPathOfLine(conference_line);
+    report_.File("conference " + std::string(TrimBlanks(Columns(conference_line, 1, 9))), path,
+                 fs_.HostPathOf(path),
+                 failure != nullptr ? FailureText(*failure) +
+                                          ", the rest of the conference passed over (" + added + ")"
+                                    : "readable, " + added);
+  }
+
+ private:
+  DosFileSystem& fs_;
+  CheckReport& report_;
+};
+
+// The check's steps of the conversion stage: a line per directory text, whether it is in the
+// skip list or opens, and the pages a run would write.
+class TextChecks : public DirectorySteps {
+ public:
+  // `skip_list_readable`: whether the skip list read to its end when its setting was checked.
+  // If not, that line of the report says a run stops, and the texts are checked as though
+  // there were no skip list.
+  TextChecks(DosFileSystem& fs, CheckReport& report, const Settings& settings,
+             bool skip_list_readable)
+      : fs_(fs),
+        report_(report),
+        settings_(settings),
+        skips_(settings.HasSkipList() && skip_list_readable),
+        skip_list_(settings.SkipFile, PathList::LineForm::kTrimmed, FailurePoint::kOpenSkipFile,
+                   FailurePoint::kReadSkipFile) {}
+
+  bool PassesOver(const DirectoryEntry& entry) override {
+    // The closing line, which names no text: a number but never a page.
+    if (entry.Path.empty()) return true;
+    bool skipped = false;
+    const auto failure = Attempt([&] { skipped = skips_ && skip_list_.Holds(fs_, entry.Path); });
+    if (failure) {
+      Report(entry, "skip list " + StatusOrStop(report_, failure, ""));
+    } else if (skipped) {
+      Report(entry, "in the skip list, no page");
+    }
+    return failure || skipped;
+  }
+
+  void Convert(const DirectoryEntry& entry, int64_t page_number) override {
+    const auto failure =
+        Attempt([&] { fs_.OpenForReading(entry.Path, FailurePoint::kOpenDirectoryText); });
+    if (!failure) ++pages_;
+    Report(entry,
+           failure ? FailureText(*failure) + ", passed over: no page"
+                   : "readable, page " + UpperCase(PageFileName(settings_.HtmlDir, page_number)));
+  }
+
+  int64_t pages() const { return pages_; }
+
+ private:
+  void Report(const DirectoryEntry& entry, std::string_view status) {
+    report_.File("directory text", entry.Path, fs_.HostPathOf(entry.Path), status);
+  }
+
+  DosFileSystem& fs_;
+  CheckReport& report_;
+  const Settings& settings_;
+  bool skips_;
+  PathList skip_list_;
+  int64_t pages_ = 0;
+};
+
 class SetUpCheck {
  public:
   SetUpCheck(DosFileSystem& fs, CheckReport& report, Diagnostics& diagnostics)
@@ -87,20 +173,12 @@ class SetUpCheck {
   }
 
  private:
-  // The status of a reading that stops a run when it fails.
-  std::string Needed(const std::optional<Failure>& failure, std::string good,
-                     std::string_view why = {}) {
-    if (!failure) return good;
-    report_.MarkStop();
-    return FailureText(*failure) + std::string(why) + std::string(kStops);
-  }
-
   bool CheckConfiguration() {
     const auto failure = Attempt([&] { lines_ = ReadConfigurationLines(fs_, status_); });
     const bool short_file = failure && failure->error_number() == kInputPastEnd;
-    report_.File(
-        kConfigurationFile, std::nullopt, fs_.HostPathOf(kConfigurationFile),
-        Needed(failure, "readable", short_file ? ": fewer than 13 lines ended by CR LF" : ""));
+    report_.File(kConfigurationFile, std::nullopt, fs_.HostPathOf(kConfigurationFile),
+                 StatusOrStop(report_, failure, "readable",
+                              short_file ? ": fewer than 13 lines ended by CR LF" : ""));
     if (failure) return false;
     settings_ = SettingsFromLines(lines_);
     WarnOfSettingMistakes(lines_, settings_, status_);
@@ -113,7 +191,7 @@ class SetUpCheck {
     const std::optional<std::string> host = fs_.HostPathOf(kDriveMapFile);
     if (failure || (parse && !parse->map)) {
       report_.File(kDriveMapFile, std::nullopt, host,
-                   failure ? Needed(failure, "")
+                   failure ? StatusOrStop(report_, failure, "")
                            : "line " + std::to_string(parse->bad_line) + " is not understood" +
                                  std::string(kStops));
       report_.MarkStop();
@@ -132,120 +210,170 @@ class SetUpCheck {
       if (!parse->map->FolderOf(letter)) continue;
       const std::string drive = std::string(1, letter) + ":";
       const auto missing = Attempt([&] { fs_.FindFolder(drive, FailurePoint::kLookUpForDisplay); });
-      report_.File("drive " + drive, std::nullopt, parse->map->FolderOf(letter),
-                   missing ? FailureText(*missing) : "folder");
+      const std::string folder = *parse->map->FolderOf(letter);
+      const std::optional<std::string> missing_part =
+          missing ? fs_.MissingPartOf(folder) : std::nullopt;
+      report_.File("drive " + drive, std::nullopt, folder,
+                   missing ? FailureText(*missing) : "folder", missing_part.value_or(""));
     }
     return true;
   }
 
+  // Lines 1 to 13 of the configuration, in their order.
   void CheckSettings() {
-    const Settings& s = settings_;
+    CheckIndexFile();
+    CheckSkipLines();
+    CheckHtmlDir();
+    CheckPcbDir();
+    CheckSkipFile();
+    CheckMembersFile();
+    CheckFtpHost();
+    CheckWebBase();
+    CheckUrlBase();
+    CheckLinkMode();
+    CheckMainBoard();
+    CheckConfSelect();
+    CheckDebugSwitch();
+  }
+
+  void CheckIndexFile() {
+    const std::string& path = settings_.IndexFile;
     IndexHeader index;
-    const auto index_failure = Attempt([&] { index = LoadIndexHeader(fs_, s.IndexFile); });
-    report_.File("line 1 IndexFile", s.IndexFile, fs_.HostPathOf(s.IndexFile),
-                 Needed(index_failure, "readable, " + Count(index.NameCount, "file name")));
+    const auto failure = Attempt([&] { index = LoadIndexHeader(fs_, path); });
+    report_.File(
+        "line 1 IndexFile", path, fs_.HostPathOf(path),
+        StatusOrStop(report_, failure, "readable, " + Count(index.NameCount, "file name")));
+  }
 
-    const bool whole = s.SkipLines >= 0 && static_cast<double>(s.SkipLines) ==
-                                               static_cast<double>(RoundHalfEven(s.SkipLines));
+  void CheckSkipLines() {
+    const Number skip_lines = settings_.SkipLines;
+    const bool whole = skip_lines >= 0 && static_cast<double>(skip_lines) ==
+                                              static_cast<double>(RoundHalfEven(skip_lines));
     report_.Setting("line 2 SkipLines", lines_[1],
-                    whole ? Count(RoundHalfEven(s.SkipLines), "header line") + " passed over"
+                    whole ? Count(RoundHalfEven(skip_lines), "header line") + " passed over"
                           : "no whole number: every directory text is passed over whole");
+  }
 
-    const std::string pages_folder = s.HtmlDir + "\\";
-    const auto html_failure =
-        Attempt([&] { fs_.FindFolder(pages_folder, FailurePoint::kCreatePage); });
-    report_.File("line 3 HtmlDir", s.HtmlDir, fs_.HostPathOf(pages_folder),
-                 Needed(html_failure, "folder", ": no page can be written"));
+  void CheckHtmlDir() {
+    const std::string folder = settings_.HtmlDir + "\\";
+    const auto failure = Attempt([&] { fs_.FindFolder(folder, FailurePoint::kCreatePage); });
+    report_.File("line 3 HtmlDir", settings_.HtmlDir, fs_.HostPathOf(folder),
+                 StatusOrStop(report_, failure, "folder", ": no page can be written"));
+  }
 
-    const std::string board_folder = s.PcbDir + "\\";
-    const auto pcb_failure =
-        Attempt([&] { fs_.FindFolder(board_folder, FailurePoint::kOpenPcboardDatFirst); });
-    report_.File("line 4 PcbDir", s.PcbDir, fs_.HostPathOf(board_folder),
-                 pcb_failure ? FailureText(*pcb_failure) : "folder");
+  // Only a line of the report: the run opens PCBOARD.DAT in it, which has a line of its own.
+  void CheckPcbDir() {
+    const std::string folder = settings_.PcbDir + "\\";
+    const auto failure =
+        Attempt([&] { fs_.FindFolder(folder, FailurePoint::kOpenPcboardDatFirst); });
+    report_.File("line 4 PcbDir", settings_.PcbDir, fs_.HostPathOf(folder),
+                 failure ? FailureText(*failure) : "folder");
+  }
 
-    if (s.HasSkipList()) {
-      int64_t lines = 0;
-      skip_list_failure_ = Attempt([&] {
-        lines =
-            CountLines(fs_, s.SkipFile, FailurePoint::kOpenSkipFile, FailurePoint::kReadSkipFile);
-      });
-      report_.File("line 5 SkipFile", s.SkipFile, fs_.HostPathOf(s.SkipFile),
-                   Needed(skip_list_failure_, "readable, " + Count(lines, "line")));
-    } else {
-      report_.Setting("line 5 SkipFile", s.SkipFile, "no skip list");
+  void CheckSkipFile() {
+    const std::string& path = settings_.SkipFile;
+    if (!settings_.HasSkipList()) {
+      report_.Setting("line 5 SkipFile", path, "no skip list");
+      return;
     }
+    int64_t lines = 0;
+    skip_list_failure_ = Attempt([&] {
+      lines = CountLines(fs_, path, FailurePoint::kOpenSkipFile, FailurePoint::kReadSkipFile);
+    });
+    report_.File("line 5 SkipFile", path, fs_.HostPathOf(path),
+                 StatusOrStop(report_, skip_list_failure_, "readable, " + Count(lines, "line")));
+  }
 
-    if (s.MembersAll) {
-      report_.Setting("line 6 MembersFile", s.MembersFile, "no members list: every page is open");
-    } else {
-      int64_t lines = 0;
-      members_failure_ = Attempt([&] {
-        lines = CountLines(fs_, s.MembersFile, FailurePoint::kOpenMembersList,
-                           FailurePoint::kReadMembersList);
-      });
-      report_.File("line 6 MembersFile", s.MembersFile, fs_.HostPathOf(s.MembersFile),
-                   members_failure_
-                       ? FailureText(*members_failure_) + ", a run stops at its first page"
-                       : "readable, " + Count(lines, "line"));
+  // A run reads the members list at its first page, so a failure stops only a run with pages.
+  void CheckMembersFile() {
+    const std::string& path = settings_.MembersFile;
+    if (settings_.MembersAll) {
+      report_.Setting("line 6 MembersFile", path, "no members list: every page is open");
+      return;
     }
+    int64_t lines = 0;
+    members_failure_ = Attempt([&] {
+      lines = CountLines(fs_, path, FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
+    });
+    report_.File("line 6 MembersFile", path, fs_.HostPathOf(path),
+                 members_failure_
+                     ? FailureText(*members_failure_) + ", a run stops at its first page"
+                     : "readable, " + Count(lines, "line"));
+  }
 
-    const bool ftp = s.LinkMode == LinkKind::kFtp;
-    const bool url = s.LinkMode == LinkKind::kUrl;
-    report_.Setting("line 7 FtpHost", s.FtpHost,
-                    ftp ? "host of the file links" : "not used: LinkMode is not FTP");
-    report_.Setting("line 8 WebBase", s.WebBase, "host and path of the index page's links");
-    report_.Setting("line 9 UrlBase", s.UrlBase,
-                    url ? "prefix of the file links" : "not used: LinkMode is not URL");
-    std::string link_meaning = "no links";
-    if (ftp) link_meaning = "FTP links";
-    if (url)
-      link_meaning = s.MembersAll ? "URL links"
-                                  : "URL mode: no links while a members "
-                                    "list is named";
-    if (!ftp && !url && UpperCase(lines_[9]) != "NO") {
-      link_meaning = "not FTP, URL or NO: no links";
+  void CheckFtpHost() {
+    report_.Setting("line 7 FtpHost", settings_.FtpHost,
+                    settings_.LinkMode == LinkKind::kFtp ? "host of the file links"
+                                                         : "not used: LinkMode is not FTP");
+  }
+
+  void CheckWebBase() {
+    const std::optional<std::string_view> scheme = SchemeOfWebBase(settings_.WebBase);
+    report_.Setting("line 8 WebBase", settings_.WebBase,
+                    scheme ? "the index page's links begin \"http://" + std::string(*scheme) +
+                                 "\": leave out \"" + std::string(*scheme) + "\""
+                           : "host and path of the index page's links");
+  }
+
+  void CheckUrlBase() {
+    report_.Setting("line 9 UrlBase", settings_.UrlBase,
+                    settings_.LinkMode == LinkKind::kUrl ? "prefix of the file links"
+                                                         : "not used: LinkMode is not URL");
+  }
+
+  void CheckLinkMode() {
+    const bool ftp = settings_.LinkMode == LinkKind::kFtp;
+    const bool url = settings_.LinkMode == LinkKind::kUrl;
+    std::string meaning = "no links";
+    if (ftp) meaning = "FTP links";
+    if (url) {
+      meaning =
+          settings_.MembersAll ? "URL links" : "URL mode: no links while a members list is named";
     }
-    report_.Setting("line 10 LinkMode", lines_[9], link_meaning);
+    if (!ftp && !url && UpperCase(lines_[9]) != "NO") meaning = "not FTP, URL or NO: no links";
+    report_.Setting("line 10 LinkMode", lines_[9], meaning);
+  }
+
+  void CheckMainBoard() {
     report_.Setting("line 11 MainBoard", lines_[10],
-                    s.MainBoard ? "the main board (conference 0) is converted too"
-                                : "the main board is not converted");
+                    settings_.MainBoard ? "the main board (conference 0) is converted too"
+                                        : "the main board is not converted");
+  }
 
-    if (s.SelectAll) {
-      report_.Setting("line 12 ConfSelect", s.ConfSelect, "every conference");
-    } else {
-      const auto failure = Attempt([&] { ReadSelectionInMemory(s.ConfSelect, ranges_); });
-      report_.Setting("line 12 ConfSelect", s.ConfSelect,
-                      Needed(failure, Count(ranges_.RangeCount, "item"), ": more than 100 items"));
+  void CheckConfSelect() {
+    const std::string& conf_select = settings_.ConfSelect;
+    if (settings_.SelectAll) {
+      report_.Setting("line 12 ConfSelect", conf_select, "every conference");
+      return;
     }
-    report_.Setting("line 13 DebugSwitch", lines_[12],
-                    s.DebugSwitch ? "the run writes the debug log debug.htm" : "no debug log");
+    const auto failure = Attempt([&] { ReadSelectionInMemory(conf_select, ranges_); });
+    report_.Setting(
+        "line 12 ConfSelect", conf_select,
+        StatusOrStop(report_, failure, Count(ranges_.RangeCount, "item"), ": more than 100 items"));
+  }
+
+  void CheckDebugSwitch() {
+    report_.Setting(
+        "line 13 DebugSwitch", lines_[12],
+        settings_.DebugSwitch ? "the run writes the debug log debug.htm" : "no debug log");
   }
 
   bool CheckPcboardDat(BoardValues& board) {
     const std::string path = PcboardDatPath(settings_.PcbDir);
     const auto failure = Attempt([&] { board = ReadPcboardDat(fs_, settings_.PcbDir); });
     const bool short_file = failure && failure->error_number() == kInputPastEnd;
-    const std::string readable = "readable, board name \"" + BoardText(board.BBSName) + "\"";
-    const auto title_failure = failure ? std::nullopt : IndexTitleFailure(board.BBSName);
+    const std::string readable = "readable, board name \"" + board.BBSName + "\"";
+    // Every run that gets so far writes the index page, which stops on a name too long for
+    // its title.
+    const auto title_failure =
+        failure ? std::nullopt : Attempt([&] { IndexTitleIndent(board.BBSName); });
     if (title_failure) report_.MarkStop();
     report_.File("PCBOARD.DAT", path, fs_.HostPathOf(path),
-                 title_failure
-                     ? readable + ": " + FailureText(*title_failure) +
-                           ", too long for the index page's title: a run stops there"
-                     : Needed(failure, readable, short_file ? ": fewer than 94 lines" : ""));
+                 title_failure ? readable + ": " + FailureText(*title_failure) +
+                                     ", too long for the index page's title: a run stops there"
+                               : StatusOrStop(report_, failure, readable,
+                                              short_file ? ": fewer than 94 lines" : ""));
     return !failure;
-  }
-
-  // The index page centres the board name in its title, and is written by every run that gets
-  // so far: a name too long for it stops the run there. Written into memory, with no pages.
-  std::optional<Failure> IndexTitleFailure(std::string_view bbs_name) {
-    return Attempt([&] {
-      MemorySource no_pages("");
-      TextLineReader contents(no_pages);
-      MemorySink page;
-      TextLineWriter lines(page);
-      WriteIndexPage(contents, lines, bbs_name, settings_.WebBase);
-    });
   }
 
   // The conference stage, its list of conferences written to `list` in place of "dirlist.$$$".
@@ -254,30 +382,26 @@ class SetUpCheck {
     const std::string additions = cnames + ".add";
     const auto names_failure =
         Attempt([&] { fs_.OpenForReading(names, FailurePoint::kOpenConferenceNames); });
-    report_.File("CNAMES.@@@", names, fs_.HostPathOf(names), Needed(names_failure, "readable"));
+    report_.File("CNAMES.@@@", names, fs_.HostPathOf(names),
+                 StatusOrStop(report_, names_failure, "readable"));
     const auto additions_failure =
         Attempt([&] { fs_.OpenForReading(additions, FailurePoint::kOpenConferenceAdditions); });
     report_.File("CNAMES.ADD", additions, fs_.HostPathOf(additions),
-                 Needed(additions_failure, "readable"));
+                 StatusOrStop(report_, additions_failure, "readable"));
     if (names_failure || additions_failure) return false;
 
-    Number num_of_conferences = 0;
     int64_t selected = 0;
     const auto failure = Attempt([&] {
       TextLineWriter lines(list);
       ConferenceList conferences(fs_, cnames, settings_.MainBoard, lines);
-      num_of_conferences = conferences.NumOfConferences();
-      if (settings_.SelectAll) SetAllRange(ranges_, num_of_conferences);
-      SelectionWalk walk(ranges_, num_of_conferences);
-      while (const std::optional<int64_t> conference = walk.Next()) {
-        conferences.ListConference(*conference, status_);
-        ++selected;
-      }
+      num_of_conferences_ = conferences.NumOfConferences();
+      selected = conferences.ListSelection(ranges_, settings_.SelectAll, status_);
       conferences.Close();
     });
     report_.Line("conference records: " +
-                 Needed(failure, "NumOfConferences " + Digits(num_of_conferences) + ", " +
-                                     Count(selected, "conference") + " selected"));
+                 StatusOrStop(report_, failure,
+                              "NumOfConferences " + Digits(num_of_conferences_) + ", " +
+                                  Count(selected, "conference") + " selected"));
     return !failure;
   }
 
@@ -287,19 +411,8 @@ class SetUpCheck {
     MemorySource source(conference_list);
     TextLineReader conferences(source);
     DirectoryTable table;
-    while (conferences.HasLine()) {
-      const std::string_view line = conferences.NextLine(FailurePoint::kReadConferenceLine);
-      const size_t known = table.EntryCount();
-      const auto failure = Attempt([&] { AddConferenceDirectories(fs_, line, table); });
-      const std::string added = Count(static_cast<int64_t>(table.EntryCount() - known),
-                                      "new directory", "new directories");
-      const std::string_view path = DirListPathOfLine(line);
-      report_.File(
-          "conference " + std::string(TrimBlanks(Columns(line, 1, 9))), path, fs_.HostPathOf(path),
-          failure
-              ? FailureText(*failure) + ", the rest of the conference passed over (" + added + ")"
-              : "readable, " + added);
-    }
+    ConferenceChecks checks(fs_, report_);
+    CollectDirectories(fs_, conferences, status_, num_of_conferences_, table, checks);
     TextLineWriter lines(list);
     WriteDirectoryList(table, lines);
     lines.Flush();
@@ -310,37 +423,11 @@ class SetUpCheck {
   void CheckDirectoryTexts(std::string_view directory_list) {
     MemorySource source(directory_list);
     TextLineReader directories(source);
-    PathList skip_list(settings_.SkipFile, PathList::LineForm::kTrimmed,
-                       FailurePoint::kOpenSkipFile, FailurePoint::kReadSkipFile);
-    const bool skips = settings_.HasSkipList() && !skip_list_failure_;
+    TextChecks texts(fs_, report_, settings_, !skip_list_failure_);
     int64_t page_number = 0;
-    int64_t pages = 0;
-    while (directories.HasLine()) {
-      ++page_number;
-      const DirectoryEntry entry =
-          ParseDirectoryListLine(directories.NextLine(FailurePoint::kReadDirectoryListLine));
-      // The closing line, which names no text: a number but never a page.
-      if (entry.Path.empty()) continue;
-      bool skipped = false;
-      const auto skip_failure =
-          Attempt([&] { skipped = skips && skip_list.Holds(fs_, entry.Path); });
-      std::string status;
-      if (skip_failure) {
-        status = "skip list " + Needed(skip_failure, "");
-      } else if (skipped) {
-        status = "in the skip list, no page";
-      } else {
-        const auto failure =
-            Attempt([&] { fs_.OpenForReading(entry.Path, FailurePoint::kOpenDirectoryText); });
-        if (!failure) ++pages;
-        status = failure ? FailureText(*failure) + ", passed over: no page"
-                         : "readable, page " +
-                               BoardText(UpperCase(PageFileName(settings_.HtmlDir, page_number)));
-      }
-      report_.File("directory text", entry.Path, fs_.HostPathOf(entry.Path), status);
-    }
-    if (members_failure_ && pages > 0) report_.MarkStop();
-    report_.Line("pages a run would write: " + std::to_string(pages));
+    WalkDirectoryList(directories, page_number, texts);
+    if (members_failure_ && texts.pages() > 0) report_.MarkStop();
+    report_.Line("pages a run would write: " + std::to_string(texts.pages()));
   }
 
   DosFileSystem& fs_;
@@ -348,6 +435,7 @@ class SetUpCheck {
   std::array<std::string, kSettingsLines> lines_;
   Settings settings_;
   RangeTable ranges_;
+  Number num_of_conferences_ = 0;
   std::optional<Failure> skip_list_failure_;
   std::optional<Failure> members_failure_;
   HintsOnlyStatus status_;
