@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,12 +20,13 @@ bool PrintsTheEnd(bool quiet, int status) {
                                status == listora::kFinished);
 }
 
-int Convert(listora::StandardOutput& output, bool quiet) {
+int Convert(listora::StandardOutput& output, bool quiet, bool find_page) {
   listora::Console console(output, listora::StandardOutput::IsTerminal());
   listora::PosixHostFiles host;
   listora::DosFileSystem fs(host);
-  listora::Diagnostics diagnostics(fs);
-  const int status = listora::RunListora(fs, console, diagnostics);
+  listora::StandardError standard_error;
+  listora::Diagnostics diagnostics(fs, &standard_error);
+  const int status = listora::RunListora(fs, console, diagnostics, find_page);
   if (PrintsTheEnd(quiet, status)) console.Finish();
   // Below the last screen on a terminal, after the plain screen off one; never held back by
   // --quiet, as each line asks for a fix.
@@ -47,7 +49,7 @@ int Answer(const listora::CommandLine& line, listora::StandardOutput& output) {
   using Action = listora::CommandLine::Action;
   switch (line.action) {
     case Action::kConvert:
-      return Convert(output, line.quiet);
+      return Convert(output, line.quiet, line.find);
     case Action::kCheck:
       return Check(output, line.quiet);
     case Action::kHelp:
@@ -59,6 +61,8 @@ int Answer(const listora::CommandLine& line, listora::StandardOutput& output) {
     case Action::kUsageError:
       break;
   }
+  const std::string message = "listora: " + line.not_understood + "\n";
+  std::fwrite(message.data(), 1, message.size(), stderr);
   std::fwrite(listora::kUsageLine.data(), 1, listora::kUsageLine.size(), stderr);
   return listora::kUsage;
 }

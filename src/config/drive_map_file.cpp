@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "config/work_files.h"
-#include "host/failure.h"
 #include "host/file_streams.h"
 
 namespace listora {

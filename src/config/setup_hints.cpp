@@ -26,7 +26,21 @@ void WarnOfBlanksAround(const std::array<std::string, kSettingsLines>& lines, si
                                       ": remove the blanks around " + std::string(keyword));
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 }  // namespace
+
+std::optional<std::string_view> SchemeOfWebBase(std::string_view web_base) {
+  const size_t end = web_base.find("://");
+  if (end == std::string_view::npos || end == 0 || !IsAsciiLetter(web_base[0])) {
+    return std::nullopt;
+  }
+  for (const char c : web_base.substr(0, end)) {
+    const bool digit = c >= '0' && c <= '9';
+    if (!IsAsciiLetter(c) && !digit && c != '+' && c != '-' && c != '.') return std::nullopt;
+  }
+  return web_base.substr(0, end + 3);
+}
 
 void WarnOfUnixLineEnds(RunStatus& status) {
   status.Warn(kConfigurationFile,
@@ -48,6 +62,15 @@ void WarnOfSettingMistakes(const std::array<std::string, kSettingsLines>& lines,
                 LineName(2) +
                     " is empty, so the pages go to the top folder \\: write the "
                     "folder of the pages there, such as C:\\WEB");
+  }
+  if (const std::optional<std::string_view> scheme = SchemeOfWebBase(settings.WebBase)) {
+    const std::string written(*scheme);
+    status.Warn(kConfigurationFile,
+                LineName(7) + " \"" + settings.WebBase + "\" begins with \"" + written +
+                    "\", so the index page's links, which put \"http://\" before it, begin "
+                    "\"http://" +
+                    written + "\": leave out \"" + written + "\", as in \"" +
+                    settings.WebBase.substr(written.size()) + "\"");
   }
   const std::string_view url_base = TrimBlanks(settings.UrlBase);
   if (settings.LinkMode == LinkKind::kUrl && !url_base.ends_with('/')) {

@@ -2,6 +2,7 @@
 #define LISTORA_CONFIG_SETUP_HINTS_H_
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,14 @@ namespace listora {
 // so its lines run together. Told as the command that converts the file.
 void WarnOfUnixLineEnds(RunStatus& status);
 
-// Keywords with a blank before or after them, an empty HtmlDir, and a UrlBase without its
-// closing "/" in URL mode.
+// Keywords with a blank before or after them, an empty HtmlDir, a WebBase written with its
+// scheme, and a UrlBase without its closing "/" in URL mode.
 void WarnOfSettingMistakes(const std::array<std::string, kSettingsLines>& lines,
                            const Settings& settings, RunStatus& status);
+
+// The scheme ("http://", "https://") that a WebBase is written with, if any: the index page's
+// links put "http://" before WebBase, so a scheme in it makes them read "http://http://".
+std::optional<std::string_view> SchemeOfWebBase(std::string_view web_base);
 
 // A members-list line with a blank before or after its path never matches a directory.
 void WarnOfBlankAroundMembersLine(std::string_view members_file, int line_number,

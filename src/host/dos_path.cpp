@@ -4,8 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "host/error_number.h"
-#include "host/failure.h"
+#include "base/error_number.h"
+#include "base/failure.h"
+#include "host/errno_error_number.h"
 #include "text/text_rules.h"
 
 namespace listora {
@@ -91,6 +92,33 @@ std::string JoinHostPath(const std::string& folder, std::string_view name) {
 }
 
 std::string HostFolderOf(const std::string& host_path) { return SplitHostPath(host_path).first; }
+
+std::optional<std::string> MissingPartOfFolder(HostFiles& host, const std::string& folder) {
+  std::string above = folder.starts_with('/') ? "/" : "";
+  size_t start = 0;
+  while (start < folder.size()) {
+    size_t end = folder.find('/', start);
+    if (end == std::string::npos) end = folder.size();
+    const std::string_view name = std::string_view(folder).substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    const std::string entry = above.empty() ? std::string(name) : JoinHostPath(above, name);
+    const std::string where = above.empty() ? "the current folder" : above;
+    const HostResult<HostEntryKind> kind = host.Stat(entry);
+    if (kind.error == ENOENT) {
+      if (host.Lstat(entry).error == 0) {
+        return std::string(name) + " in " + where + " is a link to nothing";
+      }
+      return std::string(name) + " does not exist in " + where;
+    }
+    if (kind.error != 0) return std::nullopt;
+    if (kind.value != HostEntryKind::kFolder) {
+      return std::string(name) + " in " + where + " is no folder";
+    }
+    above = entry;
+  }
+  return std::nullopt;
+}
 
 void DosPathResolver::SetDriveMap(std::optional<DriveMap> map) {
   map_ = std::move(map);
@@ -324,7 +352,12 @@ std::string DosPathResolver::FolderReason(const std::string& folder, int err) co
   if (drive_ != '\0' && map_) {
     const std::optional<std::string> drive_folder = map_->FolderOf(drive_);
     if (drive_folder && FolderKey(*drive_folder) == FolderKey(folder)) {
-      return "drive " + DriveName() + " is " + folder + ", which " + FolderTrouble(err);
+      std::string reason =
+          "drive " + DriveName() + " is " + folder + ", which " + FolderTrouble(err);
+      const std::optional<std::string> missing =
+          err == ENOENT || err == ENOTDIR ? MissingPartOfFolder(host_, folder) : std::nullopt;
+      if (missing) reason += ": " + *missing;
+      return reason;
     }
   }
   return folder + " " + FolderTrouble(err);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/failure.h"
+#include "base/failure_point.h"
 #include "host/drive_map.h"
-#include "host/failure.h"
-#include "host/failure_point.h"
 #include "host/host_files.h"
 
 namespace listora {
@@ -98,6 +98,11 @@ std::string JoinHostPath(const std::string& folder, std::string_view name);
 
 // The folder of a host path made by JoinHostPath.
 std::string HostFolderOf(const std::string& host_path);
+
+// Why the host folder `folder` is none, by the first of its components that is missing or no
+// folder: "htm does not exist in /var/www". Nothing when no component can be blamed (each
+// one is a folder, or one cannot be looked at).
+std::optional<std::string> MissingPartOfFolder(HostFiles& host, const std::string& folder);
 
 }  // namespace listora
 

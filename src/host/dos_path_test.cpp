@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "host/memory_host_files.h"
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
@@ -312,6 +312,44 @@ TEST(DosPathMapAsFarAsFoundTest, ShowsTheFoundFoldersAndTheRestAsWritten) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.resolver.MapAsFarAsFound(c.dos_path), c.host_path) << '"' << c.dos_path << '"';
+  }
+}
+
+// A drive mapped to a folder that is not there: what is wrong is told by the first component
+// of the host folder that is missing or no folder.
+TEST(MissingPartOfFolderTest, NamesTheFirstComponentAtFault) {
+  MemoryHostFiles host("/work");
+  host.AddFolder("/var/www/html");
+  host.AddFile("/var/www/index.html", "");
+  host.AddLink("/var/www/old", "/var/gone");
+  host.AddFolder("/work/board");
+  const struct {
+    std::string folder;
+    std::optional<std::string> missing;
+  } cases[] = {
+      {"/var/www/htm/files", "htm does not exist in /var/www"},
+      {"/var/www/html/files", "files does not exist in /var/www/html"},
+      {"/var//www/htm/", "htm does not exist in /var/www"},
+      {"/srv/www", "srv does not exist in /"},
+      {"/var/www/index.html/files", "index.html in /var/www is no folder"},
+      {"/var/www/old/files", "old in /var/www is a link to nothing"},
+      {"web", "web does not exist in the current folder"},
+      {"board/web", "web does not exist in board"},
+      {"/var/www/html", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MissingPartOfFolder(host, c.folder), c.missing) << c.folder;
+
+  DriveMap map;
+  map.Set('W', "/var/www/htm/files");
+  DosPathResolver resolver(host, map);
+  try {
+    resolver.Resolve("W:\\DERIR1.HTM", Purpose::kNewFile, kPoint);
+    ADD_FAILURE() << "resolved";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), 76);
+    EXPECT_EQ(failure.reason(),
+              "drive W: is /var/www/htm/files, which does not exist: htm does not exist in "
+              "/var/www");
   }
 }
 

@@ -13,17 +13,20 @@ std::string_view TrimBlanksAndTabs(std::string_view text) {
   return text;
 }
 
+// The place of a drive letter (either case) in the map: 0 for A to 25 for Z.
+size_t SlotOf(char letter) { return static_cast<size_t>(UpperCaseByte(letter) - 'A'); }
+
 }  // namespace
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::optional<std::string> DriveMap::FolderOf(char letter) const {
   if (!IsDriveLetter(letter)) return std::nullopt;
-  return folders_[UpperCaseByte(letter) - 'A'];
+  return folders_[SlotOf(letter)];
 }
 
 void DriveMap::Set(char letter, std::string folder) {
-  folders_[UpperCaseByte(letter) - 'A'] = std::move(folder);
+  folders_[SlotOf(letter)] = std::move(folder);
 }
 
 DriveMapParse ParseDriveMap(std::string_view text) {

@@ -2,17 +2,23 @@
 #define LISTORA_RUN_COMMAND_LINE_H_
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace listora {
 
 // What the command line asks for. No argument is the conversion run, exactly as ever, so that
 // an old cron line keeps its meaning; the options only quieten it or put the check in its
-// place. -q and -n go together, also as one "-qn"; -h, --help and --version stand alone.
+// place, or add the search page. -q, -n and -f go together, also as one "-qnf"; -h, --help and
+// --version stand alone.
 struct CommandLine {
   enum class Action { kConvert, kCheck, kHelp, kVersion, kUsageError };
   Action action = Action::kConvert;
   bool quiet = false;  // off a terminal, a run or check that ends well prints nothing
+  // For kUsageError, what was not understood, told before the usage line: "\"--bogus\" is not
+  // understood".
+  std::string not_understood;
+  bool find = false;  // a run writes the search page and its data too; a check is the same
 };
 
 // The arguments after the program's name.
@@ -23,13 +29,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 // mails what needs the operator and nothing else.
 bool PrintsTheEnd(bool quiet, bool is_terminal, bool ended_well);
 
-// The line standard error gets for an unknown option or a wrong combination.
+// The line standard error gets for an unknown option or a wrong combination, after
+// "listora: " and the argument that was not understood.
 inline constexpr std::string_view kUsageLine =
-    "usage: listora [-q | --quiet] [-n | --check] | -h | --help | --version\n";
+    "usage: listora [-q | --quiet] [-n | --check] [-f | --find] | -h | --help | --version\n";
 
 // What --help prints.
 inline constexpr std::string_view kHelpText =
-    "Usage: listora [-q | --quiet] [-n | --check]\n"
+    "Usage: listora [-q | --quiet] [-n | --check] [-f | --find]\n"
     "       listora -h | --help | --version\n"
     "Converts the file directories of a PCBoard board into HTML pages. Every\n"
     "setting comes from listora.cfg in the current folder, the drive letters\n"
@@ -43,9 +50,14 @@ inline constexpr std::string_view kHelpText =
     "                 host path and whether it is there, then how many pages a\n"
     "                 run would write; write nothing. Exit status 0 when a run\n"
     "                 could go ahead, 1 when it would stop\n"
+    "  -f, --find     also write the search page dovfind.htm and its data\n"
+    "                 dovfind.js into HtmlDir, linked from the index page: it\n"
+    "                 finds files by words, by names with * and ?, and by\n"
+    "                 listing date; with -n the check is the same as without\n"
     "  -h, --help     print this help\n"
     "      --version  print the version\n"
-    "-q and -n go together, also as -qn; -h, --help and --version stand alone.\n"
+    "-q, -n and -f go together, also as -qnf; -h, --help and --version stand\n"
+    "alone.\n"
     "\n"
     "See listora(1) for the configuration, the drive map and the files.\n";
 

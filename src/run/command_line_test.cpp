@@ -14,6 +14,7 @@ struct CommandLineCase {
   std::vector<std::string_view> arguments;
   Action action;
   bool quiet;
+  bool find = false;
 };
 
 std::string Joined(const std::vector<std::string_view>& arguments) {
@@ -33,6 +34,11 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{"-qn"}, Action::kCheck, true},
       {{"-nq"}, Action::kCheck, true},
       {{"--check", "-q"}, Action::kCheck, true},
+      {{"-f"}, Action::kConvert, false, true},
+      {{"--find", "-q"}, Action::kConvert, true, true},
+      {{"-qf"}, Action::kConvert, true, true},
+      {{"-nf"}, Action::kCheck, false, true},
+      {{"--find", "--check"}, Action::kCheck, false, true},
       {{"-h"}, Action::kHelp, false},
       {{"--help"}, Action::kHelp, false},
       {{"--version"}, Action::kVersion, false},
@@ -42,6 +48,8 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{"--help", "--help"}, Action::kUsageError, false},
       {{"--version", "--check"}, Action::kUsageError, false},
       {{"--help", "--version"}, Action::kUsageError, false},
+      {{"-hf"}, Action::kUsageError, false},
+      {{"--version", "--find"}, Action::kUsageError, false},
       // Unknown options, and arguments that are no options: the program takes no file names.
       {{"-x"}, Action::kUsageError, false},
       {{"-qx"}, Action::kUsageError, false},
@@ -55,12 +63,46 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{""}, Action::kUsageError, false},
       {{"listora.cfg"}, Action::kUsageError, false},
       {{"-q", "listora.cfg"}, Action::kUsageError, false},
+      {{"-F"}, Action::kUsageError, false},
+      {{"--find=yes"}, Action::kUsageError, false},
   };
   for (const CommandLineCase& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.action, c.action) << Joined(c.arguments);
     EXPECT_EQ(line.quiet, c.quiet) << Joined(c.arguments);
+    EXPECT_EQ(line.find, c.find) << Joined(c.arguments);
   }
+}
+
+// What the operator is told of a wrong command line names the argument, and for a letter
+// of a group or a combination the option at fault.
+TEST(CommandLineTest, NamesWhatIsNotUnderstood) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::string_view not_understood;
+  } cases[] = {
+      {{"--bogus"}, "\"--bogus\" is not understood"},
+      {{"-q", "--"}, "\"--\" is not understood"},
+      {{"-"}, "\"-\" is not understood: the program takes no file names"},
+      {{"-q", "board"}, "\"board\" is not understood: the program takes no file names"},
+      {{"-quiet"}, "\"-quiet\" is not understood: there is no option -u"},
+      {{"-nqQ"}, "\"-nqQ\" is not understood: there is no option -Q"},
+      {{"-qh"}, "-h takes no other option"},
+      {{"-q", "--help"}, "--help takes no other option"},
+      {{"--help", "--version"}, "--help takes no other option"},
+      {{"-hn"}, "-h takes no other option"},
+      // Shown without a byte that the terminal would take as a command.
+      {{"--\x1b[2J"}, "\"--\\x1B[2J\" is not understood"},
+      {{"-q\x07"}, "\"-q\\x07\" is not understood: there is no option -\\x07"},
+      // The first argument not understood is the one named.
+      {{"--bogus", "-x"}, "\"--bogus\" is not understood"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, Action::kUsageError) << Joined(c.arguments);
+    EXPECT_EQ(line.not_understood, c.not_understood) << Joined(c.arguments);
+  }
+  EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"-qn"}).not_understood, "");
 }
 
 TEST(CommandLineTest, QuietSilencesOnlyWhatEndsWellOffATerminal) {
@@ -85,7 +127,8 @@ TEST(CommandLineTest, QuietSilencesOnlyWhatEndsWellOffATerminal) {
 TEST(CommandLineTest, HelpNamesTheConfigurationAndEveryOption) {
   const std::string help(kHelpText);
   EXPECT_NE(help.find("listora.cfg in the current folder"), std::string::npos);
-  for (const char* option : {"-q, --quiet", "-n, --check", "-h, --help", "--version"}) {
+  for (const char* option :
+       {"-q, --quiet", "-n, --check", "-f, --find", "-h, --help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   size_t start = 0;
