@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
 #include "fuzz_input.h"
-#include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "pcboard/conference_list.h"
 #include "run/console.h"
@@ -39,14 +39,23 @@ std::optional<std::string> FieldAt(std::string_view file, int64_t offset, size_t
   return field;
 }
 
+// A text as a work file holds it: NUL, LF, CR and Ctrl-Z as blanks.
+std::string Blanked(std::string_view text) {
+  std::string blanked(text);
+  for (char& c : blanked) {
+    if (c == '\0' || c == '\n' || c == '\r' || c == '\x1a') c = ' ';
+  }
+  return blanked;
+}
+
 // A conference line laid out by columns: the number between blanks in 1 to 9, the path from
-// 10, the name from 50.
+// 10, the name from 50, both with their line-breaking bytes as blanks.
 std::string LineOf(int64_t conference, const std::string& path, const std::string& name) {
   std::string line = " " + std::to_string(conference) + " ";
   line.resize(9, ' ');
-  line += path;
+  line += Blanked(path);
   line.resize(49, ' ');
-  return line + name + "\r\n";
+  return line + Blanked(name) + "\r\n";
 }
 
 // The record size in the first two bytes of CNAMES.@@@, low byte first; missing bytes are 0.

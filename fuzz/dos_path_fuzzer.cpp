@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "fuzz_input.h"
 #include "host/dos_path.h"
 #include "host/drive_map.h"
-#include "host/failure.h"
 #include "host/memory_host_files.h"
 #include "host_tree.h"
 

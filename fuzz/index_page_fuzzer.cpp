@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "fuzz_input.h"
-#include "host/failure.h"
 #include "html/index_page.h"
 #include "page_markup.h"
 #include "text/byte_stream.h"

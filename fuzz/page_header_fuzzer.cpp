@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "fuzz_input.h"
-#include "host/failure.h"
 #include "html/page_header.h"
 #include "page_markup.h"
 #include "text/byte_stream.h"
@@ -50,11 +50,17 @@ std::string ShownDescriptionLine(std::string_view description) {
 void CheckContentsLine(std::string_view description, int64_t page_number,
                        std::string_view conference_name) {
   const std::string line = listora::ContentsLine(description, page_number, conference_name);
-  std::string expected(description);
+  // A work file holds an LF (the one byte of these texts that ends no line) as a blank.
+  const auto blanked = [](std::string_view text) {
+    std::string copy(text);
+    std::replace(copy.begin(), copy.end(), '\n', ' ');
+    return copy;
+  };
+  std::string expected = blanked(description);
   expected.resize(69, ' ');
   expected += std::to_string(page_number);
   expected.resize(79, ' ');
-  Require(line == expected + std::string(conference_name),
+  Require(line == expected + blanked(conference_name),
           "a contents line holds the description in 1 to 69, the number from 70, the name from 80");
 }
 

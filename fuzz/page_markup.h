@@ -11,6 +11,7 @@ namespace listora::fuzz {
 // One line of a page, split into the program's own markup and the text a browser shows.
 struct PageLine {
   bool own_markup_only = true;     // false: bytes from the input were written as markup
+  bool raw_high_bytes = false;     // true: a shown byte of 128 or more stands as it is
   std::string shown;               // the text shown, in the form of Glyphs()
   std::vector<std::string> hrefs;  // every link's href as written
 };
@@ -70,6 +71,7 @@ inline PageLine ReadPageLine(std::string_view line, std::initializer_list<std::s
     const char c = line[at];
     if (c != '<' && c != '&') {
       if (c == '>' || c == '"') page_line.own_markup_only = false;
+      if (static_cast<unsigned char>(c) >= 128) page_line.raw_high_bytes = true;
       page_line.shown.push_back(static_cast<unsigned char>(c) >= 128 ? '?' : c);
       ++at;
       continue;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "fuzz_input.h"
-#include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "pcboard/pcboard_dat.h"
 #include "text_line_model.h"

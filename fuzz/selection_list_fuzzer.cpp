@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/selection_list.h"
 #include "fuzz_input.h"
-#include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "text_line_model.h"
 
@@ -21,21 +21,23 @@ namespace {
 
 using listora::fuzz::Require;
 
-// The items of ConfSelect as "clist.$$$" must hold them: split at every comma, each ended by
-// CR LF, a last empty item left out.
+// The items of ConfSelect as "clist.$$$" must hold them: split at every comma, each with its
+// LFs as blanks (the only byte of a line of listora.cfg that a work file writes as a blank) and
+// ended by CR LF, a last empty item left out.
 std::string SelectionFileOf(std::string_view conf_select, size_t& items) {
   std::string file;
   items = 0;
+  const auto append_item = [&](std::string_view item) {
+    for (const char c : item) file.push_back(c == '\n' ? ' ' : c);
+    file.append("\r\n");
+    ++items;
+  };
   size_t comma;
   while ((comma = conf_select.find(',')) != std::string_view::npos) {
-    file.append(conf_select.substr(0, comma)).append("\r\n");
+    append_item(conf_select.substr(0, comma));
     conf_select.remove_prefix(comma + 1);
-    ++items;
   }
-  if (!conf_select.empty()) {
-    file.append(conf_select).append("\r\n");
-    ++items;
-  }
+  if (!conf_select.empty()) append_item(conf_select);
   return file;
 }
 
@@ -44,7 +46,7 @@ std::string SelectionFileOf(std::string_view conf_select, size_t& items) {
 std::vector<int64_t> CountedWalk(const listora::RangeTable& table, listora::Number last) {
   std::vector<int64_t> walk;
   for (int row = 1; row <= table.RangeCount; ++row) {
-    const listora::ConferenceRange& range = table.rows[row];
+    const listora::ConferenceRange& range = table.rows[static_cast<size_t>(row)];
     for (int64_t n = 1; static_cast<listora::Number>(n) <= last; ++n) {
       const auto number = static_cast<listora::Number>(n);
       if (range.From <= number && number <= range.To) {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/recorded_status_for_test.h"
 #include "config/settings.h"
 #include "fuzz_input.h"
-#include "host/failure.h"
 #include "host/memory_file_system_for_test.h"
 #include "text/numbers.h"
 #include "text/text_rules.h"

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "chunked_source.h"
 #include "fuzz_input.h"
-#include "host/failure.h"
 #include "text/byte_stream.h"
 #include "text/text_lines.h"
 #include "text_line_model.h"

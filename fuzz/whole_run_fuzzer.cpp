@@ -2,7 +2,8 @@
 // listora.drv included, comes from the input. Whatever the board holds, the run ends finished
 // or stopped with its report; it writes only the files the program writes (pages, the index
 // page, its work files and log), every other file stays byte for byte as it was; it leaves no
-// file open and no temporary page; and the screen holds no control byte.
+// file open and no temporary page; the screen holds no control byte; and standard error and
+// the report of the set-up check, which runs first on the same board, hold characters only.
 //
 // Input: byte 0, bit 0: the screen is a terminal; then up to 64 pairs of fields, a path
 // relative to the run's folder /run (separators either way; "." and ".." are dropped) and the
@@ -20,7 +21,9 @@
 #include "run/console.h"
 #include "run/diagnostics.h"
 #include "run/driver.h"
+#include "run/setup_check.h"
 #include "text/byte_stream.h"
+#include "text/printable_text.h"
 #include "text/text_rules.h"
 
 namespace {
@@ -48,6 +51,17 @@ bool HoldsNoControlByte(std::string_view screen, bool terminal) {
   return true;
 }
 
+// Text for the operator's terminal: lines of printable UTF-8, which the host-path rule leaves
+// as they are, each ended by LF.
+bool HoldsOnlyCharacters(std::string_view text) {
+  while (!text.empty()) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    if (line.size() == text.size() || listora::PrintableHostText(line) != line) return false;
+    text.remove_prefix(line.size() + 1);
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,6 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::map<std::string, std::string> before;
   listora::fuzz::CollectFiles(host, "/", before);
 
+  {
+    listora::DosFileSystem fs(host);
+    listora::MemorySink report;
+    listora::Diagnostics diagnostics(fs);
+    listora::CheckSetUp(fs, report, diagnostics);
+    Require(HoldsOnlyCharacters(report.bytes()), "the check's report holds characters only");
+    Require(HoldsOnlyCharacters(diagnostics.text()), "the check's stderr holds characters only");
+  }
+
   listora::MemorySink screen;
   int status = 0;
   {
@@ -67,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     listora::Diagnostics diagnostics(fs);
     status = listora::RunListora(fs, console, diagnostics);
     console.Finish();
+    Require(HoldsOnlyCharacters(diagnostics.text()), "standard error holds characters only");
   }
   Require(status == listora::kFinished || status == listora::kStopped,
           "a run ends finished or stopped by its report");

@@ -33,10 +33,10 @@ char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 
 // The group of a name record in the index: 0 for a first byte below "A", 1 to 26 for the
 // letters A to Z, 27 (after Z) for everything else.
-int LetterGroup(std::string_view key) {
+size_t LetterGroup(std::string_view key) {
   const unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
   if (first < 'A') return 0;
-  if (first <= 'Z') return first - 'A' + 1;
+  if (first <= 'Z') return size_t{first} - 'A' + 1;
   return 27;
 }
 

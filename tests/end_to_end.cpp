@@ -146,8 +146,8 @@ RunResult RunListora(const std::string& cwd, const std::vector<std::string>& arg
   return ResultOf(status, out_file, err_file);
 }
 
-RunningListora::RunningListora(const std::string& cwd)
-    : pid_(StartListora(cwd, {}, Output::kCaptured, capture_.path() + "/out",
+RunningListora::RunningListora(const std::string& cwd, const std::vector<std::string>& args)
+    : pid_(StartListora(cwd, args, Output::kCaptured, capture_.path() + "/out",
                         capture_.path() + "/err")) {}
 
 RunningListora::~RunningListora() {
@@ -174,6 +174,13 @@ RunResult RunningListora::Wait() {
   ended_ = true;
   return ResultOf(status_, capture_.path() + "/out", capture_.path() + "/err");
 }
+
+bool RunningListora::HasEnded() {
+  if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+  return ended_;
+}
+
+std::string RunningListora::ErrorSoFar() const { return Slurp(capture_.path() + "/err"); }
 
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;

@@ -57,11 +57,11 @@ enum class Output {
 RunResult RunListora(const std::string& cwd, const std::vector<std::string>& args = {},
                      Output output = Output::kCaptured);
 
-// The listora binary started without arguments in `cwd` and left running, for tests that
-// stop it from outside. A program still running when the object goes is killed.
+// The listora binary started with `args` in `cwd` and left running, for tests that stop it
+// from outside. A program still running when the object goes is killed.
 class RunningListora {
  public:
-  explicit RunningListora(const std::string& cwd);
+  explicit RunningListora(const std::string& cwd, const std::vector<std::string>& args = {});
   ~RunningListora();
   RunningListora(const RunningListora&) = delete;
   RunningListora& operator=(const RunningListora&) = delete;
@@ -72,6 +72,10 @@ class RunningListora {
   void Resume(int signal = 0);
   // Waits for the end of the program.
   RunResult Wait();
+  // Whether the program has ended, without waiting.
+  bool HasEnded();
+  // What the program has written to standard error so far.
+  std::string ErrorSoFar() const;
 
  private:
   TempFolder capture_;

@@ -165,25 +165,32 @@ TEST(CommandLineTest, HelpAndVersionPrintAndTouchNothing) {
   }
 }
 
-// Unknown options, arguments that are no options, and help or version with anything else.
-TEST(CommandLineTest, AnyOtherArgumentPrintsUsageAndExits2) {
-  for (const std::vector<std::string>& arguments : {
-           std::vector<std::string>{"--HELP"},
-           {"--verbose"},
-           {"listora.cfg"},
-           {""},
-           {"-x"},
-           {"-qx"},
-           {"--quiet=yes"},
-           {"-h", "-q"},
-           {"--version", "--check"},
-           {"-n", "listora.cfg"},
-       }) {
-    SCOPED_TRACE(Joined(arguments));
-    const RunResult run = RunWithArgumentsTouchingNothing(arguments);
+// Unknown options, arguments that are no options, and help or version with anything else:
+// the argument that was not understood, then the usage.
+TEST(CommandLineTest, AnyOtherArgumentIsNamedBeforeTheUsageAndExits2) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string first_line;
+  } cases[] = {
+      {{"--HELP"}, "\"--HELP\" is not understood"},
+      {{"--bogus"}, "\"--bogus\" is not understood"},
+      {{"--quiet=yes"}, "\"--quiet=yes\" is not understood"},
+      {{"listora.cfg"}, "\"listora.cfg\" is not understood: the program takes no file names"},
+      {{""}, "\"\" is not understood: the program takes no file names"},
+      {{"-x"}, "\"-x\" is not understood: there is no option -x"},
+      {{"-qx"}, "\"-qx\" is not understood: there is no option -x"},
+      {{"-h", "-q"}, "-h takes no other option"},
+      {{"--version", "--check"}, "--version takes no other option"},
+      {{"-n", "listora.cfg"}, "\"listora.cfg\" is not understood: the program takes no file names"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.arguments));
+    const RunResult run = RunWithArgumentsTouchingNothing(c.arguments);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "usage: listora [-q | --quiet] [-n | --check] | -h | --help | --version\n");
+    EXPECT_EQ(run.err, "listora: " + c.first_line +
+                           "\nusage: listora [-q | --quiet] [-n | --check] [-f | --find] | -h | "
+                           "--help | --version\n");
   }
 }
 

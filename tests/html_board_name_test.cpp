@@ -63,11 +63,11 @@ TEST_P(BoardNameHeadingTest, CentresTheNameOnPagesAndIndex) {
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[6], heading.page_name_line);
   }
-  const std::vector<std::string> index =
-      CrLfLines(folder.Get("drive_c/web/dovora.htm").value_or(""));
+  std::vector<std::string> index = CrLfLines(folder.Get("drive_c/web/dovora.htm").value_or(""));
   const std::vector<std::string> head = IndexHead(heading.title_blanks, heading.escaped_name);
   ASSERT_GE(index.size(), head.size());
-  EXPECT_EQ(std::vector<std::string>(index.begin(), index.begin() + head.size()), head);
+  index.resize(head.size());
+  EXPECT_EQ(index, head);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                     0, EscapedNameOfLength(59)},
         // A = 8, B raised from 0 to 1; S = -0.5, rounded to 0.
         HeadingCase{NameOfLength(60), "=" + Blanks(8) + EscapedNameOfLength(60) + Blanks(9) + "=",
-                    0, EscapedNameOfLength(60)}));
+                    0, EscapedNameOfLength(60)}),
+    [](const testing::TestParamInfo<HeadingCase>& param_info) {
+      return std::to_string(param_info.param.bbs_name.size()) + "Characters";
+    });
 
 struct LongIndexTitleCase {
   size_t length;
@@ -122,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongIndexTitleTest,
                              LongIndexTitleCase{
                                  61, "=" + Blanks(8) + EscapedNameOfLength(61) + Blanks(9) + "="},
                              // A = -0.5, rounded to 0, B raised from -1 to 1.
-                             LongIndexTitleCase{77, "=" + EscapedNameOfLength(77) + " ="}));
+                             LongIndexTitleCase{77, "=" + EscapedNameOfLength(77) + " ="}),
+                         [](const testing::TestParamInfo<LongIndexTitleCase>& param_info) {
+                           return std::to_string(param_info.param.length) + "Characters";
+                         });
 
 // 78 characters make the page name line's blank count negative: error 5 while line 7 of the
 // first page is being built, after its "contents.$$$" line. The page given up is never put

@@ -187,6 +187,25 @@ TEST(CheckTest, GivesTheHintsOfARun) {
   EXPECT_NE(check.out.find("line 11 MainBoard \"YES \": "), std::string::npos) << check.out;
 }
 
+// A WebBase written with its scheme is taken as written, as a run takes it; the report's line
+// says what the links become.
+TEST(CheckTest, MarksAWebBaseWrittenWithItsScheme) {
+  GoodBoard board;
+  board.board.config.web_base = "https://files.example";
+  TempFolder folder;
+  board.Write(folder);
+  const RunResult check = RunListora(folder.path(), {"--check"});
+  EXPECT_EQ(check.exit_status, 0);
+  EXPECT_NE(check.out.find("\nline 8 WebBase \"https://files.example\": the index page's links "
+                           "begin \"http://https://\": leave out \"https://\"\n"),
+            std::string::npos)
+      << check.out;
+  EXPECT_NE(check.err.find("line 8, WebBase, \"https://files.example\" begins with "
+                           "\"https://\""),
+            std::string::npos)
+      << check.err;
+}
+
 TEST(CheckTest, ExitsAsTheRunWouldOnEveryKindOfMissingPiece) {
   struct Case {
     const char* name;
@@ -214,6 +233,10 @@ TEST(CheckTest, ExitsAsTheRunWouldOnEveryKindOfMissingPiece) {
        "listora.drv -> ./listora.drv: line 2 is not understood, a run stops here"},
       {"no listora.drv", same_board, no_file("listora.drv"), 1,
        "listora.drv -> ./listora.drv: not there: every drive is the root /"},
+      {"drive folder missing", [](GoodBoard& b) { b.board.config.html_dir = "W:"; },
+       put("listora.drv", "C: drive_c\nW: drive_c/wbe/pages\n"), 1,
+       "drive W: -> drive_c/wbe/pages: error 76 (folder not found): wbe does not exist in "
+       "drive_c"},
       {"drive not in the map", [](GoodBoard& b) { b.board.config.html_dir = "W:\\WEB"; },
        same_folder, 1, "line 3 HtmlDir \"W:\\WEB\" -> (drive W: is not in listora.drv): "},
       {"no index file", same_board, no_file(HostPathOf("C:\\PCB\\FILES.IDX")), 1,
@@ -263,6 +286,19 @@ TEST(CheckTest, ExitsAsTheRunWouldOnEveryKindOfMissingPiece) {
       {"no directory text", same_board, no_file(HostPathOf("C:\\FILES\\A.TXT")), 0,
        "directory text \"C:\\FILES\\A.TXT\" -> drive_c/files/A.TXT: error 53 (file not found), "
        "passed over: no page"},
+      // Bytes that would end a line or the file in the directory list are blanks there.
+      {"line breaks in descriptions", same_board,
+       [](const TempFolder& folder) {
+         folder.Put(HostPathOf("C:\\PCB\\MAIN.LST"),
+                    DirListFile({{"C:\\FILES\\A.TXT", "Al\x1apha"}}));
+         folder.Put(HostPathOf("C:\\PCB\\CONF2.LST"),
+                    DirListFile({{"C:\\FILES\\C.TXT", "Gamma\rC:\\FILES\\A.TXT"},
+                                 {"C:\\FILES\\D.TXT", "Delta"}}));
+       },
+       0,
+       "directory text \"C:\\FILES\\C.TXT\" -> drive_c/files/c.txt: readable, page "
+       "C:\\WEB\\DERIR3.HTM\ndirectory text \"C:\\FILES\\D.TXT\" -> drive_c/files/D.TXT: error "
+       "53 (file not found), passed over: no page\npages a run would write: 2"},
       {"every text missing", same_board,
        [](const TempFolder& folder) {
          fs::remove_all(folder.path() + "/" + HostPathOf("C:\\FILES"));

@@ -88,6 +88,66 @@ std::map<std::string, std::string> BoardFiles(const TempFolder& folder) {
   return files;
 }
 
+// A debug log cut into its sections: the words of each heading ("clist.$$$" for
+// "====== clist.$$$======") and the lines under it, CR LF kept, without the empty line that
+// comes before the next heading. An empty line may come before the first heading.
+struct LogSection {
+  std::string heading;
+  std::string lines;
+};
+
+std::vector<LogSection> LogSections(const std::string& log) {
+  std::vector<LogSection> sections;
+  bool after_empty_line = false;
+  for (size_t at = 0; at < log.size();) {
+    const size_t crlf = log.find("\r\n", at);
+    const size_t end = crlf == std::string::npos ? log.size() : crlf + 2;
+    const std::string line = log.substr(at, end - at);
+    at = end;
+    if (line.starts_with("====== ")) {
+      if (after_empty_line && !sections.empty()) {
+        std::string& lines = sections.back().lines;
+        lines.resize(lines.size() - 2);
+      }
+      std::string heading = line.substr(7, line.find("======", 7) - 7);
+      if (heading.ends_with(' ')) heading.pop_back();
+      sections.push_back({heading, ""});
+    } else if (!sections.empty()) {
+      sections.back().lines += line;
+    } else if (line != "\r\n") {
+      sections.push_back({"(text before the first heading)", line});
+    }
+    after_empty_line = line == "\r\n";
+  }
+  return sections;
+}
+
+std::vector<std::string> Headings(const std::vector<LogSection>& sections) {
+  std::vector<std::string> headings;
+  for (const LogSection& section : sections) headings.push_back(section.heading);
+  return headings;
+}
+
+// The lines of the section with the heading, or a note that the log has none.
+std::string SectionLines(const std::vector<LogSection>& sections, const std::string& heading) {
+  for (const LogSection& section : sections) {
+    if (section.heading == heading) return section.lines;
+  }
+  return "(no section " + heading + ")";
+}
+
+// The log's sections, in the order of a run that gets as far as the closing copies.
+const std::vector<std::string> kListSelectionHeadings = {"listora.cfg",
+                                                         "clist.$$$",
+                                                         "skip directory contents",
+                                                         "Conference Groups",
+                                                         "PCBOARD DAT VARIABLES",
+                                                         "Number of Conferences",
+                                                         "dirlist.$$$",
+                                                         "File text listings being processed",
+                                                         "CONTENTS PAGE",
+                                                         "PCBOARD.DAT"};
+
 TEST(BoardFilesTest, MissingFileShowsItsMessageAndCreatesNothing) {
   struct Case {
     const char* dos_path;  // the file removed, or none
@@ -233,11 +293,12 @@ TEST(ConferenceScreenTest, FinishedRunShowsTheLastConferenceScreen) {
        },
        {"Working on Conference Number :  2       of 2.0078125.", "Processing Conference : TWO",
         " File Directory : C:\\PCB\\TWO.LST"}},
-      {"a CR in the conference name ends the ConferenceLine that is read back",
+      {"a CR in the conference name is a blank in the ConferenceLine that is read back",
        [](Board& board) {
          board.conferences.push_back({"AB\rCD", "C:\\PCB\\ONE.LST", ""});
        },
-       {"Working on Conference Number : CDof 1.", "Processing Conference :", " File Directory :"}},
+       {"Working on Conference Number :  1       of 1.", "Processing Conference : AB CD",
+        " File Directory : C:\\PCB\\ONE.LST"}},
       {"name reaching past column 80 goes on in the next row",
        [](Board& board) {
          board.conferences.push_back(
@@ -253,12 +314,12 @@ TEST(ConferenceScreenTest, FinishedRunShowsTheLastConferenceScreen) {
        {"Working on Conference Number :  1       of 1.",
         "Processing Conference : ABCDEFGHIJKLMN" + std::string(42, 'x'),
         " File Directory : C:\\PCB\\ONE.LST"}},
-      {"bytes of the name shown as their code page 437 glyphs",
+      {"bytes of the name shown as their code page 437 glyphs, an LF as the blank it is written as",
        [](Board& board) {
          board.conferences.push_back({"Caf\x82\x01\x0A\x7F\xDB", "C:\\PCB\\ONE.LST", ""});
        },
        {"Working on Conference Number :  1       of 1.",
-        "Processing Conference : Caf\u00E9\u263A\u25D9\u2302\u2588",
+        "Processing Conference : Caf\u00E9\u263A \u2302\u2588",
         " File Directory : C:\\PCB\\ONE.LST"}},
       {"three-digit conference number",
        [](Board& board) {
@@ -288,10 +349,10 @@ TEST(ConferenceScreenTest, FinishedRunShowsTheLastConferenceScreen) {
 // The conference list and the directory list over every record rule: trimming and
 // upper-casing, blank paths, duplicates within and across conferences, a 30-character path,
 // an empty description, NUL padding kept (a path padded with NUL bytes differs from the same
-// path padded with blanks), bytes above 127 never upper-cased, an incomplete last record, the
-// conference name with its continuation, and conferences whose directory-list file fails, which are
-// passed over (missing file or folder, unmapped drive, a folder, a path with a leading blank: only
-// trailing blanks are removed from the path field).
+// path padded with blanks, though both are written with blanks), bytes above 127 never upper-cased,
+// an incomplete last record, the conference name with its continuation, and conferences whose
+// directory-list file fails, which are passed over (missing file or folder, unmapped drive, a
+// folder, a path with a leading blank: only trailing blanks are removed from the path field).
 TEST(DirectoryListTest, RecordRulesAndConferenceFailures) {
   TempFolder folder;
   Board board = StoppingBoard();
@@ -338,8 +399,7 @@ TEST(DirectoryListTest, RecordRulesAndConferenceFailures) {
   EXPECT_EQ(DirectoryListOfStoppedRun(folder),
             DirectoryListLine("C:\\FILES\\ONE.TXT", "FIRST DIR \x82", full_name) +
                 DirectoryListLine("C:\\FILES\\ABCDEFGHIJKLMNOPQRS.T", "", full_name) +
-                DirectoryListLine(std::string("C:\\FILES\\NUL.TXT") + std::string(14, '\0'),
-                                  "NUL PADDED", full_name) +
+                DirectoryListLine("C:\\FILES\\NUL.TXT" + Blanks(14), "NUL PADDED", full_name) +
                 DirectoryListLine("C:\\FILES\\TWO.TXT", "TWO", "Two") +
                 DirectoryListLine("C:\\FILES\\NUL.TXT", "BLANK PADDED", "Two") +
                 DirectoryListLine("C:\\FILES\\\x84.TXT", "SMALL", "Two") +
@@ -426,11 +486,11 @@ TEST(SelectionTest, HundredItemsFitAndAHundredAndFirstStopsTheRun) {
   EXPECT_EQ(run.exit_status, 1);
   const std::vector<std::string> items(101, "1");
   EXPECT_EQ(folder.Get("clist.$$$"), std::optional<std::string>(CrLf(items)));
-  std::vector<std::string> log = {"====== listora.cfg ======"};
-  for (const std::string& line : board.config.Lines()) log.push_back(line);
-  log.insert(log.end(), {"", "====== clist.$$$======"});
-  log.insert(log.end(), items.begin(), items.end());
-  EXPECT_EQ(folder.Get("debug.htm"), std::optional<std::string>(CrLf(log)));
+  // The log ends with the copy of the selection list that was too long.
+  const auto sections = LogSections(folder.Get("debug.htm").value_or(""));
+  EXPECT_EQ(Headings(sections), (std::vector<std::string>{"listora.cfg", "clist.$$$"}));
+  EXPECT_EQ(SectionLines(sections, "listora.cfg"), folder.Get("listora.cfg"));
+  EXPECT_EQ(SectionLines(sections, "clist.$$$"), folder.Get("clist.$$$"));
 }
 
 // Once 2500 directories are stored, a new directory ends its conference's reading; later
@@ -461,11 +521,10 @@ TEST(DirectoryListTest, FullTableDropsFurtherDirectories) {
   EXPECT_EQ(DirectoryListOfStoppedRun(folder), expected + kClosingLine);
 }
 
-// The whole log of a finished run with a list selection: the configuration copy (all its
-// lines), the selection list, the skip list, the groups, the board values, the number of
-// conferences, the directory list, one page line, the contents copy and the PCBOARD.DAT
-// summary, which holds nothing of the file but its line count and lines 31 and 94.
-TEST(DebugLogTest, WholeLogOfAListSelection) {
+// A finished run with a list selection logs every section in run order: the copies are of the
+// run's own files as they stand (the configuration with all its lines, the skip list), and the
+// values are those it read from PCBoard's files and made of them.
+TEST(DebugLogTest, ListSelectionLogsEverySectionFromTheRunsFiles) {
   TempFolder folder;
   Board board;
   board.config.conf_select = "2, 1 - 1";
@@ -484,8 +543,8 @@ TEST(DebugLogTest, WholeLogOfAListSelection) {
   std::string pcboard_dat = PcboardDat(board.cnames, board.bbs_name);
   pcboard_dat.resize(pcboard_dat.size() - 2);
   folder.Put(HostPathOf("C:\\PCB\\PCBOARD.DAT"), pcboard_dat);
-  const std::vector<std::string> skip_lines = {"  c:\\files\\beta.txt  ", "C:\\FILES\\ ALPHA.TXT"};
-  folder.Put(HostPathOf("C:\\PCB\\SKIP.LST"), CrLf(skip_lines));
+  folder.Put(HostPathOf("C:\\PCB\\SKIP.LST"),
+             CrLf({"  c:\\files\\beta.txt  ", "C:\\FILES\\ ALPHA.TXT"}));
   folder.Put(HostPathOf("C:\\PCB\\CONF2.LST"), DirListFile({{"C:\\FILES\\ALPHA.TXT", "Alpha"}}));
   folder.Put(HostPathOf("C:\\PCB\\CONF1.LST"),
              DirListFile({{"c:\\files\\beta.txt", "beta files"}, {"C:\\FILES\\ALPHA.TXT", "A"}}));
@@ -499,36 +558,37 @@ TEST(DebugLogTest, WholeLogOfAListSelection) {
   EXPECT_EQ(run.exit_status, 0) << run.out;
   EXPECT_EQ(BoardFiles(folder), board_files);
 
-  std::vector<std::string> log = {"====== listora.cfg ======"};
-  log.insert(log.end(), config_lines.begin(), config_lines.end());
-  log.insert(log.end(), {"", "====== clist.$$$======", "2", " 1 - 1"});
-  log.insert(log.end(), {"", "====== skip directory contents ======"});
-  log.insert(log.end(), skip_lines.begin(), skip_lines.end());
-  log.insert(log.end(), {"", "====== Conference Groups ======", " 2 "});
-  log.insert(log.end(), {"", "====== PCBOARD DAT VARIABLES ======", "GenDir$= ",
-                         "BBSName$=   Spaced Board  ", "Cnames$= C:\\PCB\\CNAMES"});
-  log.insert(log.end(), {"", "====== Number of Conferences ======", "NumOfConferences=  2"});
-  log.insert(log.end(), {"", "====== dirlist.$$$ ======"});
-  const std::string directory_list =
-      DirectoryListLine("C:\\FILES\\ALPHA.TXT", "ALPHA", "Second Conference") +
-      DirectoryListLine("C:\\FILES\\BETA.TXT", "BETA FILES", "First") + kClosingLine;
-  const std::string contents = Padded("ALPHA", 69) + Padded("1", 10) + "SECOND CONFERENCE";
-  const std::string expected = CrLf(log) + directory_list +
-                               CrLf({"", "====== File text listings being processed ======",
-                                     "C:\\FILES\\ALPHA.TXT - C:\\WEB\\DERIR1.HTM", "",
-                                     "====== CONTENTS PAGE ======", contents, "",
-                                     "====== PCBOARD.DAT ======", "Lines in file: 94",
-                                     "Line 31: C:\\PCB\\CNAMES", "Line 94:   Spaced Board  "});
-  EXPECT_EQ(folder.Get("debug.htm"), std::optional<std::string>(expected));
+  const auto sections = LogSections(folder.Get("debug.htm").value_or(""));
+  EXPECT_EQ(Headings(sections), kListSelectionHeadings);
+  EXPECT_EQ(SectionLines(sections, "listora.cfg"), folder.Get("listora.cfg"));
+  EXPECT_EQ(SectionLines(sections, "skip directory contents"),
+            folder.Get(HostPathOf("C:\\PCB\\SKIP.LST")));
+  // The work files are removed by now: their copies hold what the run put into them.
+  EXPECT_EQ(SectionLines(sections, "clist.$$$"), CrLf({"2", " 1 - 1"}));
+  EXPECT_EQ(SectionLines(sections, "dirlist.$$$"),
+            DirectoryListLine("C:\\FILES\\ALPHA.TXT", "ALPHA", "Second Conference") +
+                DirectoryListLine("C:\\FILES\\BETA.TXT", "BETA FILES", "First") + kClosingLine);
+  EXPECT_EQ(SectionLines(sections, "CONTENTS PAGE"),
+            CrLf({Padded("ALPHA", 69) + Padded("1", 10) + "SECOND CONFERENCE"}));
+  EXPECT_EQ(SectionLines(sections, "Conference Groups"), CrLf({" 2 "}));
+  EXPECT_EQ(SectionLines(sections, "PCBOARD DAT VARIABLES"),
+            CrLf({"GenDir$= ", "BBSName$=   Spaced Board  ", "Cnames$= C:\\PCB\\CNAMES"}));
+  EXPECT_EQ(SectionLines(sections, "Number of Conferences"), CrLf({"NumOfConferences=  2"}));
+  EXPECT_EQ(SectionLines(sections, "File text listings being processed"),
+            CrLf({"C:\\FILES\\ALPHA.TXT - C:\\WEB\\DERIR1.HTM"}));
+  EXPECT_TRUE(folder.Exists(std::string(kDriveCFolder) + "/web/DERIR1.HTM"));
+  EXPECT_EQ(SectionLines(sections, "PCBOARD.DAT"),
+            CrLf({"Lines in file: 94", "Line 31: C:\\PCB\\CNAMES", "Line 94:   Spaced Board  "}));
   EXPECT_FALSE(folder.Exists("clist.$$$"));
   EXPECT_FALSE(folder.Exists("dirlist.$$$"));
   EXPECT_FALSE(folder.Exists("contents.$$$"));
 }
 
-// With ALL the log has no copies of the inputs and starts with the groups section (0 ranges).
-// PCBOARD.DAT is read by the text-line rule: NUL bytes dropped, a bare line feed kept inside
-// its line, a Ctrl-Z ending the file, so the summary counts 110 of its 120 lines.
-TEST(DebugLogTest, WholeLogOfAll) {
+// With ALL the log has no copies of the inputs and starts with the groups (0 ranges). The
+// values come from PCBoard's files as the text-line rule reads them: NUL bytes dropped, a bare
+// line feed kept inside its line, a Ctrl-Z ending PCBOARD.DAT, so that its summary counts 110
+// of its 120 lines; half a record after the last gives 3.5 conferences.
+TEST(DebugLogTest, AllLogsTheBoardValuesAsTheRunReadThem) {
   TempFolder folder;
   Board board;
   board.config.debug_switch = "DEBUG ON";
@@ -546,42 +606,50 @@ TEST(DebugLogTest, WholeLogOfAll) {
 
   const RunResult run = RunListora(folder.path());
   EXPECT_EQ(run.exit_status, 0) << run.out;
-  const std::string expected =
-      CrLf({"", "====== Conference Groups ======", " 0 ", "", "====== PCBOARD DAT VARIABLES ======",
-            "GenDir$= ", "BBSName$= TEST BO\nARD", "Cnames$= C:\\PCB\\CNAMES", "",
-            "====== Number of Conferences ======", "NumOfConferences=  3.5", "",
-            "====== dirlist.$$$ ======"}) +
-      NumberedLine(1) + NumberedLine(3) + kClosingLine +
-      CrLf({"", "====== File text listings being processed ======", "",
-            "====== CONTENTS PAGE ======", "", "====== PCBOARD.DAT ======", "Lines in file: 110",
-            "Line 31: C:\\PCB\\CNAMES", "Line 94: TEST BO\nARD"});
-  EXPECT_EQ(folder.Get("debug.htm"), std::optional<std::string>(expected));
+  const auto sections = LogSections(folder.Get("debug.htm").value_or(""));
+  EXPECT_EQ(Headings(sections), std::vector<std::string>(kListSelectionHeadings.begin() + 3,
+                                                         kListSelectionHeadings.end()));
+  EXPECT_EQ(SectionLines(sections, "Conference Groups"), CrLf({" 0 "}));
+  EXPECT_EQ(SectionLines(sections, "PCBOARD DAT VARIABLES"),
+            CrLf({"GenDir$= ", "BBSName$= TEST BO\nARD", "Cnames$= C:\\PCB\\CNAMES"}));
+  EXPECT_EQ(SectionLines(sections, "Number of Conferences"), CrLf({"NumOfConferences=  3.5"}));
+  // Conference 2's list is missing and DIR3 is skipped: no page is written.
+  EXPECT_EQ(SectionLines(sections, "dirlist.$$$"),
+            NumberedLine(1) + NumberedLine(3) + kClosingLine);
+  EXPECT_EQ(SectionLines(sections, "File text listings being processed"), "");
+  EXPECT_EQ(SectionLines(sections, "CONTENTS PAGE"), "");
+  EXPECT_EQ(SectionLines(sections, "PCBOARD.DAT"),
+            CrLf({"Lines in file: 110", "Line 31: C:\\PCB\\CNAMES", "Line 94: TEST BO\nARD"}));
   EXPECT_FALSE(folder.Exists("dirlist.$$$"));
 }
 
-// A stopped run leaves the log as far as it got: stopped in the conference stage; stopped by
-// the missing skip list while copying it (list selection), after its heading; stopped by it
-// at the first
-// directory line of the conversion stage (ALL), after the conversion heading.
+// A stopped run leaves the log as far as it got, its copies those of the work files it leaves:
+// stopped in the conference stage; stopped by the missing skip list while copying it (list
+// selection), after its heading; stopped by it at the first directory line of the conversion
+// stage (ALL), after the conversion heading.
 TEST(DebugLogTest, StoppedRunLeavesThePartialLog) {
-  const std::vector<std::string> board_section = {"",
-                                                  "====== Conference Groups ======",
-                                                  " 0 ",
-                                                  "",
-                                                  "====== PCBOARD DAT VARIABLES ======",
-                                                  "GenDir$= ",
-                                                  "BBSName$= TEST BOARD",
-                                                  "Cnames$= C:\\PCB\\CNAMES"};
   struct Case {
     const char* name;
     std::string select;
     bool skip_file_missing;
     std::string message;
+    std::vector<std::string> headings;
   };
+  const std::vector<std::string> board_headings = {"Conference Groups", "PCBOARD DAT VARIABLES"};
   const Case cases[] = {
-      {"CNAMES.ADD missing", "ALL", false, "CNAMES.ADD file not found"},
-      {"skip list missing, list selection", "1", true, "SKIP DIRECTORY file not found"},
-      {"skip list missing, ALL", "ALL", true, "SKIP DIRECTORY file not found"},
+      {"CNAMES.ADD missing", "ALL", false, "CNAMES.ADD file not found", board_headings},
+      // The skip list's heading is written before the list is opened.
+      {"skip list missing, list selection",
+       "1",
+       true,
+       "SKIP DIRECTORY file not found",
+       {"listora.cfg", "clist.$$$", "skip directory contents"}},
+      {"skip list missing, ALL",
+       "ALL",
+       true,
+       "SKIP DIRECTORY file not found",
+       {"Conference Groups", "PCBOARD DAT VARIABLES", "Number of Conferences", "dirlist.$$$",
+        "File text listings being processed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -597,24 +665,24 @@ TEST(DebugLogTest, StoppedRunLeavesThePartialLog) {
     const RunResult run = RunListora(folder.path());
     EXPECT_EQ(run.out, c.message + "\n");
     EXPECT_EQ(run.exit_status, 1);
-    std::string expected;
-    if (c.select != "ALL") {
-      std::vector<std::string> log = {"====== listora.cfg ======"};
-      for (const std::string& line : board.config.Lines()) log.push_back(line);
-      // The skip list's heading is written before the list is opened.
-      log.insert(log.end(), {"", "====== clist.$$$======", c.select, "",
-                             "====== skip directory contents ======"});
-      expected = CrLf(log);
-    } else if (c.skip_file_missing) {
-      expected = CrLf(board_section) +
-                 CrLf({"", "====== Number of Conferences ======", "NumOfConferences=  1", "",
-                       "====== dirlist.$$$ ======"}) +
-                 NumberedLine(1) + kClosingLine +
-                 CrLf({"", "====== File text listings being processed ======"});
-    } else {
-      expected = CrLf(board_section);
+    const auto sections = LogSections(folder.Get("debug.htm").value_or(""));
+    EXPECT_EQ(Headings(sections), c.headings);
+    for (const LogSection& section : sections) {
+      if (section.heading == "listora.cfg" || section.heading == "clist.$$$" ||
+          section.heading == "dirlist.$$$") {
+        EXPECT_EQ(section.lines, folder.Get(section.heading)) << section.heading;
+      }
     }
-    EXPECT_EQ(folder.Get("debug.htm"), std::optional<std::string>(expected));
+    if (c.select == "ALL") {
+      EXPECT_EQ(SectionLines(sections, "PCBOARD DAT VARIABLES"),
+                CrLf({"GenDir$= ", "BBSName$= TEST BOARD", "Cnames$= C:\\PCB\\CNAMES"}));
+    }
+    EXPECT_EQ(SectionLines(sections, "skip directory contents"),
+              c.select == "ALL" ? "(no section skip directory contents)" : "");
+    EXPECT_EQ(SectionLines(sections, "File text listings being processed"),
+              c.skip_file_missing && c.select == "ALL"
+                  ? ""
+                  : "(no section File text listings being processed)");
   }
 }
 

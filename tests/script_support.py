@@ -121,14 +121,14 @@ def banner(screen):
     return screen.put(1, 1, " " * 19 + "LISTORA" + "  " + "V2.0 ", LIGHT_RED)
 
 
-# The last page of the sample board is page 12, the directory text C:\PCB\FILES\MUSIC.TXT;
-# its page screen stays on the screen when the run ends.
-def sample_final_screen():
+# The last page of the sample board is page 12 (unless a test moves it), the directory text
+# C:\PCB\FILES\MUSIC.TXT; its page screen stays on the screen when the run ends.
+def sample_final_screen(last_page=12):
     return (banner(Screen())
             .put(12, 1, "Converting the following Directory List : ", LIGHT_GREEN)
             .put(14, 1, r"C:\PCB\FILES\MUSIC.TXT", YELLOW)
             .put(16, 1, "To :", LIGHT_GREEN)
-            .put(18, 1, r"W:\DERIR12.HTM", YELLOW))
+            .put(18, 1, f"W:\\DERIR{last_page}.HTM", YELLOW))
 
 
 def error_report_screen(error_number, failure_point):
@@ -174,11 +174,11 @@ def text_path(name):
 
 
 def directory_text_lines(board, name):
-    """The lines of a sample directory text after its header lines, bytes of 128 or more as
-    "*". The sample's lines are all shorter than 79 characters and end with CR LF, so the
-    reader's length limit never applies."""
+    """The lines of a sample directory text after its header lines, as a page shows them: one
+    code page 437 glyph for each byte. The sample's lines are all shorter than 79 characters
+    and end with CR LF, so the reader's length limit never applies."""
     data = board.read("board", "PCB", "FILES", name + ".TXT")
     assert data.endswith(b"\r\n") and b"\n" not in data.replace(b"\r\n", b"")
     lines = data[:-2].split(b"\r\n")[SKIP_LINES:]
     assert all(len(line) <= 78 for line in lines)
-    return ["".join("*" if byte >= 128 else chr(byte) for byte in line) for line in lines]
+    return [line.decode("cp437") for line in lines]

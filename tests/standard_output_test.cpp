@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OutputCase{"FullDevice", Output::kFullDevice, ENOSPC},
                     OutputCase{"PipeWithoutReader", Output::kPipeWithoutReader, EPIPE},
                     OutputCase{"Closed", Output::kClosed, EBADF}),
-    [](const testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<OutputCase>& param_info) { return param_info.param.name; });
 
 // A run stopped by its report ends with 1 anyway, the lost report said on standard error.
 TEST(LostOutputTest, AStoppedRunStaysAtStatusOne) {

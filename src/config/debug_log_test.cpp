@@ -4,11 +4,10 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "host/dos_file_system.h"
-#include "host/failure.h"
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
-#include "pcboard/pcboard_dat.h"
 
 namespace listora {
 namespace {
@@ -107,7 +106,7 @@ TEST_F(DebugLogTest, ListSelectionWritesEverySectionInRunOrder) {
 
   folder_.Put("contents.$$$", contents);
   log.Reopen();
-  log.ClosingCopies(PcboardDatPath("C:\\PCB"));
+  log.ClosingCopies("C:\\PCB\\pcboard.dat");
   log.Close();
   EXPECT_EQ(Log(), first_part + second_part + "\r\n====== CONTENTS PAGE ======\r\n" + contents +
                        CrLf({"", "====== PCBOARD.DAT ======", "Lines in file: 120",

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/failure_point.h"
 #include "config/run_status.h"
-#include "host/failure_point.h"
 #include "host/file_system.h"
 
 namespace listora {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "host/memory_file_system_for_test.h"
 
 namespace listora {

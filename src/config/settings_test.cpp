@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "base/failure.h"
 #include "config/recorded_status_for_test.h"
 #include "host/dos_file_system.h"
-#include "host/failure.h"
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
 

@@ -1,6 +1,6 @@
 #include "host/file_streams.h"
 
-#include "host/failure.h"
+#include "base/failure.h"
 
 namespace listora {
 

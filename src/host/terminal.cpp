@@ -29,6 +29,11 @@ bool StandardOutput::ReportFailedWrite() const {
   return true;
 }
 
+void StandardError::WriteBytes(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  std::fflush(stderr);
+}
+
 void HoldClosedStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     // open() takes the lowest free number, which is this one.

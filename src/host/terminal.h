@@ -22,6 +22,13 @@ class StandardOutput : public ByteSink {
   int error_ = 0;  // the errno of the first failed write
 };
 
+// The program's standard error, written at once, for a line the operator needs while the
+// run goes on. A line that cannot be written is lost: nothing else depends on it.
+class StandardError : public ByteSink {
+ public:
+  void WriteBytes(std::string_view bytes) override;
+};
+
 // Holds each closed one of standard input, output and error open on /dev/null for reading,
 // so that no file of the run takes its number: writes to a closed standard output then fail
 // as they should, and a line meant for standard error never lands in a file of the run.

@@ -1,6 +1,6 @@
 #include "pcboard/pcboard_dat.h"
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "host/file_streams.h"
 
 namespace listora {

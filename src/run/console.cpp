@@ -71,6 +71,14 @@ void Console::Show() {
   if (!drawing_.empty()) output_.WriteBytes(drawing_);
 }
 
+void Console::ForgetShown() {
+  // Before the first drawing the terminal is cleared anyway.
+  if (!terminal_cleared_) return;
+  shown_unknown_ = true;
+  shown_colour_ = -1;
+  shown_cursor_ = {0, 0};
+}
+
 void Console::TakeDrawing() {
   drawing_.clear();
   if (!terminal_cleared_) {
@@ -79,11 +87,14 @@ void Console::TakeDrawing() {
     terminal_cleared_ = true;
   }
   const std::bitset<ScreenModel::kRows> changed = screen_.TakeChangedRows();
+  const bool every_row = std::exchange(shown_unknown_, false);
   bool drew_rows = false;
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     const ScreenModel::Row& cells = screen_.Cells(row);
     ScreenModel::Row& shown = shown_[static_cast<size_t>(row - 1)];
-    if (!changed.test(static_cast<size_t>(row - 1)) || LookAlike(cells, shown)) continue;
+    if (!every_row && (!changed.test(static_cast<size_t>(row - 1)) || LookAlike(cells, shown))) {
+      continue;
+    }
     if (!drew_rows) drawing_ += kAutoWrapOff;
     drew_rows = true;
     DrawRow(row, cells);

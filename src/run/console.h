@@ -31,6 +31,10 @@ class Console {
   // Draws what changed since the last Show() on a terminal; each screen ends with it.
   void Show();
 
+  // Something else has been written on the terminal over the screen (a line on standard
+  // error): the next Show() rewrites every row, so that the screen is again only its own.
+  void ForgetShown();
+
   // Called once when the program ends, finished or stopped. A terminal is given back in its
   // own colours with the cursor on the line below the screen, so that whatever is printed
   // next goes under the last screen and not over it.
@@ -53,6 +57,7 @@ class Console {
   bool is_terminal_;
   // What the terminal shows: its rows, colour and cursor, as the drawings so far left them.
   bool terminal_cleared_ = false;
+  bool shown_unknown_ = false;
   std::array<ScreenModel::Row, ScreenModel::kRows> shown_{};
   int shown_colour_ = -1;
   std::pair<int, int> shown_cursor_ = {0, 0};

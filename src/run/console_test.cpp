@@ -243,6 +243,27 @@ TEST(ConsoleTest, OnATerminalEachScreenIsDrawnWithPositionsAndColours) {
   EXPECT_EQ(drawn.column(), console.screen().cursor_column());
 }
 
+// A line on standard error lands on the terminal where the screen's cursor stands; once the
+// console is told, the next drawing puts every row back as the screen has it.
+TEST(ConsoleTest, OnATerminalWhatElseWasWrittenIsDrawnOverWhenTheConsoleIsTold) {
+  MemorySink sink;
+  Console console(sink, true);
+  ShowStartupScreen(console);
+  AnsiTerminal drawn;
+  drawn.Take(sink.bytes());
+  drawn.Take("listora: waiting for the run that holds HtmlDir W:\\ (/srv/www) to end\n");
+  ASSERT_NE(DrawnText(drawn), console.PlainText());
+  const size_t drawn_before = sink.bytes().size();
+  console.ForgetShown();
+  console.Show();
+  drawn.Take(std::string_view(sink.bytes()).substr(drawn_before));
+  EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
+  EXPECT_EQ(DrawnText(drawn), console.PlainText());
+  for (int row = 1; row <= 25; ++row) ExpectRowShown(drawn.Cells(row), console, row, 80);
+  EXPECT_EQ(drawn.row(), 13);
+  EXPECT_EQ(drawn.column(), 1);
+}
+
 TEST(ConsoleTest, OnATerminalScrollingRedrawsTheScreen) {
   MemorySink sink;
   Console console(sink, true);

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "run/console.h"
 
 namespace listora {

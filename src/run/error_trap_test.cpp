@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "text/byte_stream.h"
 
 namespace listora {

@@ -22,8 +22,8 @@ void ScreenModel::Write(std::string_view text) {
       NextRow();
       column_ = 1;
     }
-    cells_[row_ - 1][column_ - 1] = Cell{byte, colour_};
-    changed_.set(row_ - 1);
+    cells_[Place(row_)][Place(column_)] = Cell{byte, colour_};
+    changed_.set(Place(row_));
     ++column_;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,8 +35,8 @@ class ScreenModel {
   void Write(std::string_view text);
   void WriteLine(std::string_view text);
 
-  const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
-  const Row& Cells(int row) const { return cells_[row - 1]; }
+  const Cell& At(int row, int column) const { return cells_[Place(row)][Place(column)]; }
+  const Row& Cells(int row) const { return cells_[Place(row)]; }
   int cursor_row() const { return row_; }
   // The column where the next byte goes, 1 to 80.
   int cursor_column() const { return column_ > kColumns ? kColumns : column_; }
@@ -44,6 +45,8 @@ class ScreenModel {
   std::bitset<kRows> TakeChangedRows();
 
  private:
+  // Where row or column `number` (from 1) lies in the arrays.
+  static size_t Place(int number) { return static_cast<size_t>(number - 1); }
   void NextRow();
 
   std::array<Row, kRows> cells_;

@@ -66,7 +66,8 @@ std::string Digits(Number value) {
   const Number magnitude = std::fabs(value);
   char buffer[128];
   if (magnitude == std::floor(magnitude)) {
-    if (magnitude < Number{1e15}) {
+    // The bound is the single-precision value nearest 10^15, 999999986991104.
+    if (magnitude < 1e15f) {
       std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(magnitude));
     } else {
       std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(magnitude));
