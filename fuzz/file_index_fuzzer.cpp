@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     locator.Prefetch(listora::IndexProbe(names[(i + 2) % names.size()]));
     listora::test_files::LiteralAnswer answer;
     try {
-      answer.location = locator.LookupFileLocation(listora::IndexProbe(name));
+      const listora::FileLocation found = locator.LookupFileLocation(listora::IndexProbe(name));
+      answer.location = found.directory;
+      answer.path_number = found.path_number;
     } catch (const listora::Failure& failure) {
       Require(failure.error_number() == listora::kInvalidArgument,
               "a look-up fails only for a path record without an end, with error 5");

@@ -90,6 +90,7 @@ void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<I
   entry_ = CutEntry(line);
   const std::optional<EntryCut>& entry = entry_;
   location_.clear();
+  location_record_ = -1;
   if (!entry) {
     char* const begin = BodyLineBuffer(line.size());
     const char* const end = WritePiece(begin, kNavyPiece, line);
@@ -97,7 +98,11 @@ void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<I
     return;
   }
   const std::string_view name_field = entry->name_field;
-  if (look_up) MakeLinkPath(locator_.LookupFileLocation(*look_up), location_);
+  if (look_up) {
+    const FileLocation found = locator_.LookupFileLocation(*look_up);
+    MakeLinkPath(found.directory, location_);
+    if (!location_.empty()) location_record_ = found.path_number;
+  }
   // An entry's name begins in column 1: only the blanks that end its field are cut.
   const std::string_view name = TrimTrailingBlanks(name_field);
   char* const begin = BodyLineBuffer(line.size() + location_.size());

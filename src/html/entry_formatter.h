@@ -1,6 +1,7 @@
 #ifndef LISTORA_HTML_ENTRY_FORMATTER_H_
 #define LISTORA_HTML_ENTRY_FORMATTER_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class EntryFormatter {
   std::string_view last_line() const { return held_line_; }
   const std::optional<EntryCut>& last_entry() const { return entry_; }
   std::string_view last_location() const { return location_; }
+  // The index's path record that path is made from, -1 for none: the same record always gives
+  // the same path, so the search page's data numbers the paths by it.
+  int32_t last_location_record() const { return location_record_; }
 
  private:
   // A copy of the line that the piece writers may read past its end.
@@ -53,6 +57,7 @@ class EntryFormatter {
   std::string_view held_line_;     // the current line, in line_
   std::optional<EntryCut> entry_;  // the cut of the current line
   std::string location_;           // the link path of the current entry
+  int32_t location_record_ = -1;   // the path record it is made from
   std::vector<char> line_;         // the line being formatted, and a margin
   std::vector<char> body_;         // its body line, as it is written
 };

@@ -204,7 +204,7 @@ void FindData::BeginDirectory(int64_t page_number, std::string_view description,
 }
 
 void FindData::Line(std::string_view line, const std::optional<EntryCut>& entry,
-                    std::string_view location) {
+                    std::string_view location, int32_t location_record) {
   if (record_open_ && !entry) {
     if (const std::optional<std::string_view> more = ContinuationText(line)) {
       if (!more->empty()) {
@@ -217,12 +217,13 @@ void FindData::Line(std::string_view line, const std::optional<EntryCut>& entry,
     }
   }
   EndRecord();
-  if (entry && NamesAFile(*entry)) Hold(line, *entry, location);
+  if (entry && NamesAFile(*entry)) Hold(line, *entry, location, location_record);
 }
 
 // The record is written into record_ as the line is cut; its description stays open, for
 // continuation lines, until the next line shows that it ends, and the record goes out whole.
-void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_view location) {
+void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_view location,
+                    int32_t location_record) {
   if (!directory_open_) {
     directory_open_ = true;
     std::string& out = out_.LineBuffer();
@@ -274,7 +275,7 @@ void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_vi
   // The link is numbered now, while its path is at hand; its field follows the description.
   link_ = kNoLink;
   if (!location.empty()) {
-    const auto [number, added] = path_numbers_.Number(location);
+    const auto [number, added] = LinkNumber(location, location_record);
     link_ = number;
     link_added_ = added;
     if (added) {
@@ -282,6 +283,16 @@ void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_vi
       AppendDecodedHref(location, href_);
     }
   }
+}
+
+std::pair<uint32_t, bool> FindData::LinkNumber(std::string_view location, int32_t location_record) {
+  if (location_record < 0) return path_numbers_.Number(location);
+  const auto record = static_cast<size_t>(location_record);
+  if (record >= record_links_.size()) record_links_.resize(record + 1);
+  if (record_links_[record] != 0) return {record_links_[record] - 1, false};
+  const std::pair<uint32_t, bool> number = path_numbers_.Number(location);
+  record_links_[record] = number.first + 1;
+  return number;
 }
 
 char* FindData::RecordRoom(size_t bytes) {

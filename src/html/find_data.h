@@ -38,8 +38,10 @@ class FindData {
                       std::string_view conference);
   // One line of the directory's text as the page shows it: `entry` is the formatter's cut of
   // that very line (nothing for a plain line), `location` the link path its name is linked
-  // under (empty for no link).
-  void Line(std::string_view line, const std::optional<EntryCut>& entry, std::string_view location);
+  // under (empty for no link), and `location_record` the index's path record that path is
+  // made from, where the same record always gives the same path (-1 for none).
+  void Line(std::string_view line, const std::optional<EntryCut>& entry, std::string_view location,
+            int32_t location_record = -1);
   void EndDirectory();
   // The closing line; the caller closes the file.
   void Finish();
@@ -67,7 +69,10 @@ class FindData {
   };
 
   // Starts a file's record, and the page's d() before its first.
-  void Hold(std::string_view line, const EntryCut& entry, std::string_view location);
+  void Hold(std::string_view line, const EntryCut& entry, std::string_view location,
+            int32_t location_record);
+  // The number of the link path `location`, made from `location_record`, and whether it is new.
+  std::pair<uint32_t, bool> LinkNumber(std::string_view location, int32_t location_record);
   // Ends the open record with its link field and writes it.
   void EndRecord();
   // Room for `bytes` more after the open record's bytes.
@@ -96,6 +101,10 @@ class FindData {
   int64_t last_link_ = kNoLink;
   bool link_added_ = false;
   PathNumbers path_numbers_;
+  // The number + 1 of the link path of each path record met, 0 for one not met: a look-up by
+  // record is one load from a table that stays in the cache, where the paths' own table does
+  // not while the index is searched.
+  std::vector<uint32_t> record_links_;
   std::string href_;          // the open record's href when its link is new
   std::vector<char> record_;  // the open record, as it is written, and room after it
   size_t record_size_ = 0;

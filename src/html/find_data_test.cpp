@@ -10,10 +10,12 @@
 namespace listora {
 namespace {
 
-// A line of the directory text and the link path the formatter gave its name.
+// A line of the directory text and the link path the formatter gave its name, with the index's
+// path record it made that path from (-1 for none).
 struct TextLine {
   std::string line;
   std::string location;
+  int32_t record = -1;
 };
 
 // The data file's lines after its first (the code page 437 glyphs), for the given pages.
@@ -25,7 +27,9 @@ std::vector<std::string> DataLines(const std::vector<std::vector<TextLine>>& pag
     int64_t page = 1;
     for (const std::vector<TextLine>& lines : pages) {
       data.BeginDirectory(page++, "UTILITIES", "MAIN BOARD");
-      for (const TextLine& line : lines) data.Line(line.line, CutEntry(line.line), line.location);
+      for (const TextLine& line : lines) {
+        data.Line(line.line, CutEntry(line.line), line.location, line.record);
+      }
       data.EndDirectory();
     }
     data.Finish();
@@ -74,6 +78,32 @@ TEST(FindDataTest, WritesEachFileOfAPageWithItsDayAndLink) {
             "7|xx-yy-zz|-|LOOSE.ZIP|Unlinked, undated|-|"
             "8|xx||ALSO.ZIP|Unlinked, undated||\");");
   EXPECT_EQ(lines[1], "dovfind.done(6);");
+}
+
+TEST(FindDataTest, LinksNumberedByPathRecordAsByTheirText) {
+  const auto entry = [](std::string name, std::string_view size_and_rest) {
+    name.resize(16, ' ');
+    return name + std::string(size_and_rest);
+  };
+  // Records 3 and 7 give one path, as two path records of the same text do; record 5 another.
+  const std::vector<TextLine> by_record = {
+      {entry("ONE.ZIP", "    1 02-11-94  a"), "C/FILES/UTIL/", 3},
+      {entry("TWO.ZIP", "    2 02-11-94  b"), "C/OTHER/", 5},
+      {entry("THREE.ZIP", "    3 02-11-94  c"), "C/FILES/UTIL/", 7},
+      {entry("FOUR.ZIP", "    4 02-11-94  d"), "C/OTHER/", 5},
+      {entry("FIVE.ZIP", "    5 02-11-94  e"), "C/FILES/UTIL/", 3},
+      {entry("SIX.ZIP", "    6 02-11-94  f"), "C/NEW/", -1},
+  };
+  std::vector<TextLine> by_text = by_record;
+  for (TextLine& line : by_text) line.record = -1;
+  const std::vector<std::string> lines = DataLines({by_record});
+  EXPECT_EQ(lines, DataLines({by_text}));
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_NE(lines[0].find("|3|||THREE.ZIP|c|0|4|||FOUR.ZIP|d|1|5|||FIVE.ZIP|e|0|"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[0].find("|SIX.ZIP|f|+ftp://ftp.example.com/C/NEW/|"), std::string::npos)
+      << lines[0];
 }
 
 TEST(FindDataTest, ContinuationLinesJoinTheDescriptionAndOtherLinesAreNoFiles) {

@@ -41,7 +41,8 @@ void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& for
   formatter.FormatLine(line.text, line.look_up, page.LineBuffer());
   page.EndLine();
   if (find != nullptr) {
-    find->Line(formatter.last_line(), formatter.last_entry(), formatter.last_location());
+    find->Line(formatter.last_line(), formatter.last_entry(), formatter.last_location(),
+               formatter.last_location_record());
   }
 }
 

@@ -198,7 +198,7 @@ void FileIndex::Prefetch(const IndexProbe& probe) const {
   if (probe.has_key) __builtin_prefetch(&slots_[probe.hash & (slots_.size() - 1)]);
 }
 
-std::string_view FileIndex::LookupFileLocation(const IndexProbe& probe) const {
+FileLocation FileIndex::LookupFileLocation(const IndexProbe& probe) const {
   if (!probe.has_key) return {};
   const RecordRange range = RangeForKey(std::string_view(probe.key.data(), kNameLength), header_);
   if (range.count <= 0) return {};
@@ -215,9 +215,13 @@ std::string_view FileIndex::LookupFileLocation(const IndexProbe& probe) const {
     record = *in_range;
   }
   if (record < range.first || record >= range.first + range.count) return {};
-  if (found->kind == Slot::kOneRecord) return PathText(found->path_number, found->path);
-  const uint16_t path_number = PathNumberOf(record);
-  return PathText(path_number, SpanOfPath(path_number));
+  const uint16_t path_number =
+      found->kind == Slot::kOneRecord ? found->path_number : PathNumberOf(record);
+  const std::string_view directory = found->kind == Slot::kOneRecord
+                                         ? PathText(path_number, found->path)
+                                         : PathText(path_number, SpanOfPath(path_number));
+  if (directory.empty()) return {};
+  return {directory, path_number};
 }
 
 std::string_view FileIndex::PathRecord(uint16_t path_number) const {
@@ -245,7 +249,7 @@ std::string_view FileIndex::PathText(uint16_t path_number, PathSpan span) const 
   return PathRecord(path_number).substr(span.start, span.size);
 }
 
-std::string_view IndexFileLocator::LookupFileLocation(const IndexProbe& probe) {
+FileLocation IndexFileLocator::LookupFileLocation(const IndexProbe& probe) {
   if (!index_) {
     const auto file = fs_.OpenForReading(index_file_, FailurePoint::kOpenIndexForLookup);
     const uint64_t length =

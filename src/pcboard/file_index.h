@@ -52,6 +52,13 @@ struct RecordRange {
 };
 RecordRange RangeForKey(std::string_view key, const IndexHeader& header);
 
+// A file's directory as the index gives it, and the path record it is read from: the files of
+// one directory share the record, so its number stands for the text.
+struct FileLocation {
+  std::string_view directory;  // trimmed; "" when the index does not know the file
+  uint16_t path_number = 0;    // of the record `directory` is read from; 0 with ""
+};
+
 // Answers where a file lies, from an image of the index held in memory. Each look-up gives
 // what a search of the key's letter range in file order would give, without walking it: the
 // names are hashed once, and the records of one name are kept in file order.
@@ -64,9 +71,9 @@ class FileIndex {
   // The number of bytes of the file a look-up can ever read.
   static uint64_t ReachableBytes(const IndexHeader& header);
 
-  // The directory of the probe's file, trimmed, or "" when the index does not know it; valid
-  // as long as the index. A path record without a NUL has no end (error 5).
-  std::string_view LookupFileLocation(const IndexProbe& probe) const;
+  // Where the probe's file lies; its directory is valid as long as the index. A path record
+  // without a NUL has no end (error 5).
+  FileLocation LookupFileLocation(const IndexProbe& probe) const;
   // Starts bringing the table slot that a look-up of `probe` reads first into the cache: a slot
   // is a memory read that no cache holds, which takes longer than the formatting of a line.
   void Prefetch(const IndexProbe& probe) const;
@@ -115,8 +122,8 @@ class IndexFileLocator {
   IndexFileLocator(FileSystem& fs, std::string index_file, const IndexHeader& header)
       : fs_(fs), index_file_(std::move(index_file)), header_(header) {}
 
-  // The trimmed directory of the file, or ""; valid until the next look-up.
-  std::string_view LookupFileLocation(const IndexProbe& probe);
+  // Where the file lies; its directory is valid until the next look-up.
+  FileLocation LookupFileLocation(const IndexProbe& probe);
   // A hint that `probe` is looked up soon; it changes no answer, and does nothing before the
   // first look-up has read the index.
   void Prefetch(const IndexProbe& probe) const {

@@ -28,10 +28,12 @@ inline std::string LiteralIndexKey(std::string_view name_field) {
 }
 
 // What a look-up gives: the trimmed path text of the file's directory ("" when the index does
-// not know the file), or that the path record found has no NUL in its 64 bytes.
+// not know the file) and the number of its path record (0 with ""), or that the path record
+// found has no NUL in its 64 bytes.
 struct LiteralAnswer {
   std::string location;
   bool path_without_nul = false;
+  int64_t path_number = 0;
   bool operator==(const LiteralAnswer&) const = default;
 };
 
@@ -69,7 +71,7 @@ inline LiteralAnswer LiteralLookup(std::string_view file, std::string_view name_
       if (byte(path_at + i) == 0) {
         const size_t start = path.find_first_not_of(' ');
         if (start == std::string::npos) return {};
-        return {path.substr(start, path.find_last_not_of(' ') + 1 - start)};
+        return {path.substr(start, path.find_last_not_of(' ') + 1 - start), false, path_number};
       }
       path += static_cast<char>(byte(path_at + i));
     }

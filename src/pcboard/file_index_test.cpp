@@ -24,13 +24,14 @@ using test_files::LiteralLookup;
 using test_files::MemoryFileSystem;
 
 std::string_view Find(const FileIndex& index, std::string_view name_field) {
-  return index.LookupFileLocation(IndexProbe(name_field));
+  return index.LookupFileLocation(IndexProbe(name_field)).directory;
 }
 
 // The program's look-up of a name field in `index`, or that it failed with error 5.
 LiteralAnswer ProgramLookup(const FileIndex& index, std::string_view name_field) {
   try {
-    return {std::string(Find(index, name_field))};
+    const FileLocation found = index.LookupFileLocation(IndexProbe(name_field));
+    return {std::string(found.directory), false, found.path_number};
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), kInvalidArgument);
     return {"", true};
@@ -316,7 +317,8 @@ TEST(IndexFileLocatorTest, ReadsTheIndexOnceAndAnswersLikeTheLiteralSearch) {
     EXPECT_EQ(fs.ReadOpens("C:\\PCB\\DLPATH.IDX"), 0);
     for (const std::string& probe : Probes()) {
       SCOPED_TRACE(probe);
-      EXPECT_EQ(locator.LookupFileLocation(IndexProbe(probe)), LiteralLookup(file, probe).location);
+      EXPECT_EQ(locator.LookupFileLocation(IndexProbe(probe)).directory,
+                LiteralLookup(file, probe).location);
     }
     EXPECT_EQ(fs.ReadOpens("C:\\PCB\\DLPATH.IDX"), 1);
   }
