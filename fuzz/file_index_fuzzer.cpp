@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string_view name = names[i];
     locator.Prefetch(listora::IndexProbe(names[(i + 2) % names.size()]));
+    locator.PrefetchPath(listora::IndexProbe(names[(i + 1) % names.size()]));
     listora::test_files::LiteralAnswer answer;
     try {
       const listora::FileLocation found = locator.LookupFileLocation(listora::IndexProbe(name));

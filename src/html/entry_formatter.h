@@ -27,6 +27,8 @@ class EntryFormatter {
   // `in_members_list`: whether the members list names the page's directory; only asked when
   // there is a members list.
   std::optional<IndexProbe> StartLookUp(std::string_view line, bool in_members_list) const;
+  // The look-up's second memory read, started a line or so after StartLookUp gave `look_up`.
+  void PrefetchLocation(const IndexProbe& look_up) const { locator_.PrefetchPath(look_up); }
   // Appends the body line of `line` to `out`, without its line end; `look_up` is what
   // StartLookUp gave for the line.
   void FormatLine(std::string_view line, const std::optional<IndexProbe>& look_up,

@@ -18,6 +18,7 @@ LinesAhead::Line LinesAhead::Next() {
   --held_;
   // The slot refilled is the one handed out before this line, never this line's own.
   if (TextGoesOn()) ReadLine();
+  if (held_ > 0 && ring_[next_].look_up) formatter_.PrefetchLocation(*ring_[next_].look_up);
   return {std::string_view(line.bytes.data(), line.size), line.look_up};
 }
 

@@ -16,9 +16,10 @@ namespace listora {
 // The lines of one page's directory text, read kLinesAhead lines ahead of the one being
 // formatted, each held with the probe of its look-up, whose memory read was started as the line
 // was read: the index's read for a name takes longer than the formatting of a line, so it is
-// asked for a few lines early. The lines handed out are those of the page loop: the first line
-// read without a test for the end of the text, then every further line while it is not at its
-// end.
+// asked for a few lines early. The look-up's second read, of the path record that the name's
+// slot gives, is started as the line before is handed out, when that slot has come in. The lines
+// handed out are those of the page loop: the first line read without a test for the end of the
+// text, then every further line while it is not at its end.
 class LinesAhead {
  public:
   // A line of the text, and what EntryFormatter::StartLookUp gave for it.

@@ -198,6 +198,14 @@ void FileIndex::Prefetch(const IndexProbe& probe) const {
   if (probe.has_key) __builtin_prefetch(&slots_[probe.hash & (slots_.size() - 1)]);
 }
 
+void FileIndex::PrefetchPath(const IndexProbe& probe) const {
+  if (!probe.has_key) return;
+  const Slot& slot = slots_[probe.hash & (slots_.size() - 1)];
+  if (slot.kind != Slot::kOneRecord || !SameName(slot.name, probe.key)) return;
+  const std::string_view record = PathRecord(slot.path_number);
+  if (!record.empty()) __builtin_prefetch(record.data() + slot.path.start);
+}
+
 FileLocation FileIndex::LookupFileLocation(const IndexProbe& probe) const {
   if (!probe.has_key) return {};
   const RecordRange range = RangeForKey(std::string_view(probe.key.data(), kNameLength), header_);

@@ -77,6 +77,10 @@ class FileIndex {
   // Starts bringing the table slot that a look-up of `probe` reads first into the cache: a slot
   // is a memory read that no cache holds, which takes longer than the formatting of a line.
   void Prefetch(const IndexProbe& probe) const;
+  // The second step, a line or two after Prefetch, once the slot is in the cache: starts
+  // bringing in the path record that the slot names, the look-up's other read that no cache
+  // holds. Names stored more than once are left to the look-up.
+  void PrefetchPath(const IndexProbe& probe) const;
 
  private:
   // Where the trimmed text of a path record lies within it, found once for every name.
@@ -128,6 +132,9 @@ class IndexFileLocator {
   // first look-up has read the index.
   void Prefetch(const IndexProbe& probe) const {
     if (index_) index_->Prefetch(probe);
+  }
+  void PrefetchPath(const IndexProbe& probe) const {
+    if (index_) index_->PrefetchPath(probe);
   }
 
  private:

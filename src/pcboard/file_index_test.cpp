@@ -301,6 +301,7 @@ TEST(LookupFileLocationTest, APrefetchChangesNoAnswer) {
       for (const std::string& asked : fields) {
         SCOPED_TRACE("prefetched \"" + prefetched + "\", asked \"" + asked + "\"");
         index.Prefetch(IndexProbe(prefetched));
+        index.PrefetchPath(IndexProbe(prefetched));
         EXPECT_EQ(ProgramLookup(index, asked), LiteralLookup(file, asked));
       }
     }
