@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "html/block_copy.h"
 #include "html/html_escape.h"
 #include "html/listing_date.h"
 #include "text/cp437.h"
@@ -115,11 +116,10 @@ char* WriteJavaScriptTextPortable(char* out, std::string_view text, bool field) 
 #if defined(__SSE2__)
 namespace {
 
-// One bit for each of the 16 bytes at `at` that does not go into a string literal as it is: a
+// One bit for each of the 16 bytes that does not go into a string literal as it is: a
 // byte below 32 or of 128 or more is negative less 32 as a signed byte; the rest are 127, '"',
 // '\\' and, in a field, '|'.
-uint32_t BlockToEscape(const char* at, bool field) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+uint32_t BlockToEscape(__m128i bytes, bool field) {
   const __m128i special =
       _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(32)),
                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(127))),
@@ -129,27 +129,16 @@ uint32_t BlockToEscape(const char* at, bool field) {
   return static_cast<uint32_t>(_mm_movemask_epi8(special));
 }
 
-// Every block is stored whole and the pen moved past its plain bytes only; `kAhead`: the text
-// may be read past its end, up to a whole block, so that its last bytes go as one too.
+// `kAhead`: the text may be read past its end, up to a whole block, so that its last bytes go
+// as one too; otherwise they go byte by byte.
 template <bool kAhead>
 char* WriteInBlocks(char* out, std::string_view text, bool field) {
   const char* next = text.data();
   const char* const end = next + text.size();
-  while (end - next >= (kAhead ? 1 : 16)) {
-    const auto left = static_cast<size_t>(end - next);
-    std::memcpy(out, next, 16);
-    uint32_t mask = BlockToEscape(next, field);
-    if (left < 16) mask &= (1U << left) - 1;
-    if (mask == 0) {
-      const size_t step = left < 16 ? left : 16;
-      out += step;
-      next += step;
-      continue;
-    }
-    const auto plain = static_cast<size_t>(__builtin_ctz(mask));
-    out = WriteEscape(out + plain, static_cast<unsigned char>(next[plain]), field);
-    next += plain + 1;
-  }
+  out = CopyInBlocks(
+      out, next, end, kAhead ? 1 : 16,
+      [field](__m128i bytes) { return BlockToEscape(bytes, field); },
+      [field](char* pen, unsigned char byte) { return WriteEscape(pen, byte, field); });
   if (kAhead) return out;
   return WriteJavaScriptTextPortable(out, std::string_view(next, static_cast<size_t>(end - next)),
                                      field);

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "html/block_copy.h"
 #include "text/cp437.h"
 
 namespace listora {
@@ -94,8 +95,6 @@ char* WriteEscapedByte(char* out, char c) {
 
 #if defined(__SSE2__)
 
-__m128i LoadBlock(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-
 // One bit for each of the 16 bytes that is & < > " or of 128 or more, the first byte's lowest:
 // b | 4 is '&' for '"' and '&' alone, b | 2 is '>' for '<' and '>' alone, and the high bit of
 // the byte itself marks the rest.
@@ -151,28 +150,12 @@ char* WriteEscapedCp437HtmlByBytes(char* out, std::string_view text) {
 
 #if defined(__SSE2__)
 
-// Every block is copied whole and the pen moved past its plain bytes only; the bytes read and
-// written past the ends are within the margins the caller gives.
+// The bytes read and written past the ends are within the margins the caller gives.
 char* WriteEscapedCp437Html(char* out, std::string_view text) {
   const char* next = text.data();
-  const char* const end = next + text.size();
-  while (next < end) {
-    const __m128i bytes = LoadBlock(next);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-    const auto left = static_cast<size_t>(end - next);
-    uint32_t mask = BlockToEscape(bytes);
-    if (left < 16) mask &= (1U << left) - 1;
-    if (mask == 0) {
-      const size_t step = left < 16 ? left : 16;
-      out += step;
-      next += step;
-      continue;
-    }
-    const auto plain = static_cast<size_t>(__builtin_ctz(mask));
-    out = WriteEscapedByte(out + plain, next[plain]);
-    next += plain + 1;
-  }
-  return out;
+  return CopyInBlocks(
+      out, next, next + text.size(), 1, BlockToEscape,
+      [](char* pen, unsigned char byte) { return WriteEscapedByte(pen, static_cast<char>(byte)); });
 }
 
 #else
