@@ -203,7 +203,7 @@ void FileIndex::PrefetchPath(const IndexProbe& probe) const {
   const Slot& slot = slots_[probe.hash & (slots_.size() - 1)];
   if (slot.kind != Slot::kOneRecord || !SameName(slot.name, probe.key)) return;
   const std::string_view record = PathRecord(slot.path_number);
-  if (!record.empty()) __builtin_prefetch(record.data() + slot.path.start);
+  if (slot.path.start < record.size()) __builtin_prefetch(record.data() + slot.path.start);
 }
 
 FileLocation FileIndex::LookupFileLocation(const IndexProbe& probe) const {
