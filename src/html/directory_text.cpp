@@ -1,6 +1,9 @@
 #include "html/directory_text.h"
 
+#include <cstdint>
+
 #include "html/line_end_scan.h"
+#include "text/numbers.h"
 
 namespace listora {
 namespace {
@@ -10,15 +13,22 @@ constexpr char kCarriageReturn = 13;
 
 }  // namespace
 
+bool DirectoryText::CountsHeaderLines(Number skip_lines) {
+  return skip_lines >= 0 &&
+         static_cast<double>(skip_lines) == static_cast<double>(RoundHalfEven(skip_lines));
+}
+
 void DirectoryText::SkipHeaderLines(Number skip_lines) {
-  if (skip_lines == 0) return;
-  Number skipped = 0;
+  // A count that is never reached passes over every line; -1 stands for it.
+  const int64_t lines = CountsHeaderLines(skip_lines) ? RoundHalfEven(skip_lines) : -1;
+  if (lines == 0) return;
+  int64_t skipped = 0;
   while (!bytes_.AtEnd()) {
     const std::string_view window = bytes_.Window();
     for (size_t lf = window.find(kLineFeed); lf != std::string_view::npos;
          lf = window.find(kLineFeed, lf + 1)) {
       skipped += 1;
-      if (skipped == skip_lines) {
+      if (skipped == lines) {
         bytes_.Skip(lf + 1);
         return;
       }

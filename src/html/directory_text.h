@@ -21,6 +21,8 @@ class DirectoryText {
   // Passes over the first SkipLines lines (LF bytes), with no length limit. A SkipLines that
   // is negative or not whole is never reached, so the whole text is passed over.
   void SkipHeaderLines(Number skip_lines);
+  // Whether SkipHeaderLines stops after `skip_lines` lines: a whole number of 0 or more.
+  static bool CountsHeaderLines(Number skip_lines);
   // The next line, valid until the next call of any of these.
   std::string_view ReadDirectoryLine();
   bool AtEndOfText() { return bytes_.AtEnd(); }

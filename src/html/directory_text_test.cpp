@@ -116,6 +116,16 @@ TEST(DirectoryTextTest, SplitsTextsIntoLines) {
   }
 }
 
+// Past 2^24 a single-precision count would stop growing: SkipLines is counted to exactly, as
+// the check reports it.
+TEST(DirectoryTextTest, AWholeSkipLinesBeyondTwoToThe24IsCountedTo) {
+  constexpr Number kSkipLines = 16777218.0F;
+  ASSERT_TRUE(DirectoryText::CountsHeaderLines(kSkipLines));
+  const std::string bytes = std::string(16777218, '\n') + "A\r\nB";
+  MemorySource source(bytes);
+  EXPECT_EQ(PageLines(source, kSkipLines), (std::vector<std::string>{"A", "B"}));
+}
+
 // Lines are searched for their ends many bytes at a time, and byte by byte where a buffer
 // holds little: both must see a line end or a dropped CR, and keep a byte of 128 or more,
 // wherever in a line it stands. The portable search, one byte at a time, is the fast search's

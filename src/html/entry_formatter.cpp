@@ -76,7 +76,7 @@ EntryFormatter::EntryFormatter(const Settings& settings, IndexFileLocator& locat
 
 std::optional<IndexProbe> EntryFormatter::StartLookUp(std::string_view line,
                                                       bool in_members_list) const {
-  if (!LooksUp(in_members_list)) return std::nullopt;
+  if (!LinksNames(link_mode_, members_all_, in_members_list)) return std::nullopt;
   const std::optional<EntryCut> entry = CutEntry(line);
   if (!entry) return std::nullopt;
   const IndexProbe probe(entry->name_field);
@@ -132,9 +132,9 @@ char* EntryFormatter::BodyLineBuffer(size_t text_bytes) {
   return body_.data();
 }
 
-bool EntryFormatter::LooksUp(bool in_members_list) const {
-  return (link_mode_ == LinkKind::kFtp && (members_all_ || in_members_list)) ||
-         (link_mode_ == LinkKind::kUrl && members_all_);
+bool LinksNames(LinkKind link_mode, bool members_all, bool in_members_list) {
+  return (link_mode == LinkKind::kFtp && (members_all || in_members_list)) ||
+         (link_mode == LinkKind::kUrl && members_all);
 }
 
 char* EntryFormatter::WriteNamePiece(char* pen, std::string_view name) {

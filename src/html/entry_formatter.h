@@ -49,7 +49,6 @@ class EntryFormatter {
   // The buffer a body line is written into, made large enough for `text_bytes` of text.
   char* BodyLineBuffer(size_t text_bytes);
   char* WriteNamePiece(char* pen, std::string_view name);
-  bool LooksUp(bool in_members_list) const;
 
   LinkKind link_mode_;
   bool members_all_;
@@ -63,6 +62,10 @@ class EntryFormatter {
   std::vector<char> line_;         // the line being formatted, and a margin
   std::vector<char> body_;         // its body line, as it is written
 };
+
+// Whether a file entry's name is linked on the page of a directory: by FTP where the members
+// list names the directory or there is no list, under UrlBase only where there is no list.
+bool LinksNames(LinkKind link_mode, bool members_all, bool in_members_list);
 
 // The start of a linked name's href, before its link path, as a browser reads it: "ftp://" and
 // FtpHost and "/", or UrlBase without blanks at its ends.

@@ -11,6 +11,8 @@
 #include "config/setup_hints.h"
 #include "config/work_files.h"
 #include "host/file_streams.h"
+#include "html/directory_text.h"
+#include "html/entry_formatter.h"
 #include "html/index_page.h"
 #include "html/page_writer.h"
 #include "pcboard/conference_list.h"
@@ -247,11 +249,10 @@ class SetUpCheck {
 
   void CheckSkipLines() {
     const Number skip_lines = settings_.SkipLines;
-    const bool whole = skip_lines >= 0 && static_cast<double>(skip_lines) ==
-                                              static_cast<double>(RoundHalfEven(skip_lines));
     report_.Setting("line 2 SkipLines", lines_[1],
-                    whole ? Count(RoundHalfEven(skip_lines), "header line") + " passed over"
-                          : "no whole number: every directory text is passed over whole");
+                    DirectoryText::CountsHeaderLines(skip_lines)
+                        ? Count(RoundHalfEven(skip_lines), "header line") + " passed over"
+                        : "no whole number: every directory text is passed over whole");
   }
 
   void CheckHtmlDir() {
@@ -327,8 +328,10 @@ class SetUpCheck {
     std::string meaning = "no links";
     if (ftp) meaning = "FTP links";
     if (url) {
-      meaning =
-          settings_.MembersAll ? "URL links" : "URL mode: no links while a members list is named";
+      // Whether a page of a directory that the members list names gets links.
+      meaning = LinksNames(LinkKind::kUrl, settings_.MembersAll, true)
+                    ? "URL links"
+                    : "URL mode: no links while a members list is named";
     }
     if (!ftp && !url && UpperCase(lines_[9]) != "NO") meaning = "not FTP, URL or NO: no links";
     report_.Setting("line 10 LinkMode", lines_[9], meaning);
