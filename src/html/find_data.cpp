@@ -89,16 +89,6 @@ constexpr std::array<bool, 256> JavaScriptPlainBytes(bool field) {
 constexpr std::array<bool, 256> kPlainInText = JavaScriptPlainBytes(false);
 constexpr std::array<bool, 256> kPlainInField = JavaScriptPlainBytes(true);
 
-// An href piece as the browser reads it from a page: WriteEscapedHref's "&amp;" is a "&".
-void AppendDecodedHref(std::string_view text, std::string& out) {
-  std::string written(text.size() * kRoomPerByte + kEscapeReadMargin, '\0');
-  const char* const end = WriteEscapedHref(written.data(), text);
-  for (const char* at = written.data(); at < end; ++at) {
-    out += *at;
-    if (*at == '&') at += 4;
-  }
-}
-
 }  // namespace
 
 char* WriteJavaScriptTextPortable(char* out, std::string_view text, bool field) {
@@ -224,8 +214,8 @@ void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_vi
     AppendJavaScriptText(conference_, false, out);
     out += "\",\"";
   }
-  // The line's fields are read from a copy with a block of room after it.
-  if (held_.size() < line.size() + kBlock) held_.resize(line.size() + kBlock);
+  // The line's fields are read from a copy with room after it.
+  if (held_.size() < line.size() + kEscapeReadMargin) held_.resize(line.size() + kEscapeReadMargin);
   std::memcpy(held_.data(), line.data(), line.size());
   const auto field_of = [&](std::string_view field) {
     if (field.empty()) return std::string_view();
@@ -242,11 +232,9 @@ void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_vi
   pen = WriteJavaScriptTextReadingAhead(pen, size, true);
   *pen++ = '|';
   const std::optional<ListingDate> date = ReadListingDate(Columns(line, 23, 32));
-  if (date && (!last_date_ || !(*date == *last_date_))) {
-    last_date_ = *date;
-    last_date_days_ = DaysSinceEpoch(*date);
-  }
-  const int64_t day = date && last_date_days_ >= 0 ? last_date_days_ : -1;
+  // A day before 1970 has no day number in the data: such a file is undated.
+  const int64_t days = date ? DaysSinceEpoch(*date) : -1;
+  const int64_t day = days >= 0 ? days : -1;
   if (day < 0 || !IsWrittenAsUsual(date_text, *date))
     pen = WriteJavaScriptTextReadingAhead(pen, date_text, true);
   *pen++ = '|';
@@ -269,7 +257,7 @@ void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_vi
     link_added_ = added;
     if (added) {
       href_ = link_start_;
-      AppendDecodedHref(location, href_);
+      AppendHrefAsRead(location, href_);
     }
   }
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "html/entry_cut.h"
-#include "html/listing_date.h"
 #include "text/text_lines.h"
 
 namespace listora {
@@ -91,9 +90,6 @@ class FindData {
   int64_t files_ = 0;
   // Of the page's file before: its day (-1 undated, -2 before the first).
   int64_t last_day_ = -2;
-  // The date read last and its day number, as neighbouring files mostly share a date.
-  std::optional<ListingDate> last_date_;
-  int64_t last_date_days_ = -1;
   // The link path numbers of the open record's file and of the file before, kNoLink for none;
   // whether the open record's is new.
   static constexpr int64_t kNoLink = -1;
@@ -108,8 +104,7 @@ class FindData {
   std::string href_;          // the open record's href when its link is new
   std::vector<char> record_;  // the open record, as it is written, and room after it
   size_t record_size_ = 0;
-  static constexpr size_t kBlock = 16;
-  std::vector<char> held_;  // the line of the record, and a block of room after it
+  std::vector<char> held_;  // the line of the record, and kEscapeReadMargin bytes after it
 };
 
 // Bytes as the text of a JavaScript string literal in plain ASCII: " and \ escaped, control
@@ -123,8 +118,8 @@ void AppendJavaScriptText(std::string_view text, bool field, std::string& out);
 constexpr size_t kJavaScriptRoomPerByte = 7;
 char* WriteJavaScriptText(char* out, std::string_view text, bool field);
 char* WriteJavaScriptTextPortable(char* out, std::string_view text, bool field);
-// As WriteJavaScriptText, reading up to 16 bytes past the end of the text, which the caller
-// lets it read, and needing 16 bytes of room more.
+// As WriteJavaScriptText, reading up to kEscapeReadMargin (16) bytes past the end of the text,
+// which the caller lets it read, and needing as many bytes of room more.
 char* WriteJavaScriptTextReadingAhead(char* out, std::string_view text, bool field);
 
 }  // namespace listora

@@ -64,6 +64,29 @@ constexpr std::array<bool, 256> HrefPlainBytes() {
 
 constexpr std::array<bool, 256> kHrefPlain = HrefPlainBytes();
 
+// An href piece, each byte kHrefPlain leaves out as "%" and two hex digits, and "&" as
+// `ampersand`: its entity in a page, itself as a browser reads the page. A literal, so that
+// its copy has a fixed size.
+template <size_t kSize>
+char* WriteHref(char* out, std::string_view text, const char (&ampersand)[kSize]) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (kHrefPlain[byte]) {
+      *out++ = c;
+    } else if (byte == '&') {
+      std::memcpy(out, ampersand, kSize - 1);
+      out += kSize - 1;
+    } else {
+      out[0] = '%';
+      out[1] = kHexDigits[byte >> 4];
+      out[2] = kHexDigits[byte & 15];
+      out += 3;
+    }
+  }
+  return out;
+}
+
 // "&amp;", "&lt;", "&gt;" or "&quot;" for `c`, one of & < > and ".
 char* WriteEntity(char* out, char c) {
   switch (c) {
@@ -166,23 +189,13 @@ char* WriteEscapedCp437Html(char* out, std::string_view text) {
 
 #endif
 
-char* WriteEscapedHref(char* out, std::string_view text) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (kHrefPlain[byte]) {
-      *out++ = c;
-    } else if (byte == '&') {
-      std::memcpy(out, "&amp;", 5);
-      out += 5;
-    } else {
-      out[0] = '%';
-      out[1] = kHexDigits[byte >> 4];
-      out[2] = kHexDigits[byte & 15];
-      out += 3;
-    }
-  }
-  return out;
+char* WriteEscapedHref(char* out, std::string_view text) { return WriteHref(out, text, "&amp;"); }
+
+void AppendHrefAsRead(std::string_view text, std::string& out) {
+  const size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* const end = WriteHref(out.data() + start, text, "&");
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 }  // namespace listora

@@ -34,6 +34,8 @@ char* WriteEscapedCp437HtmlByBytes(char* out, std::string_view text);
 // = @ / as "%" and two upper-case hex digits, then & as "&amp;". So "#" and "%" in a DOS file
 // name reach the file instead of starting a fragment, and no piece can start a scheme (":").
 char* WriteEscapedHref(char* out, std::string_view text);
+// The same piece as a browser reads it from the page: "&" as it is, not as its entity.
+void AppendHrefAsRead(std::string_view text, std::string& out);
 
 }  // namespace listora
 

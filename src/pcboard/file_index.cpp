@@ -223,11 +223,10 @@ FileLocation FileIndex::LookupFileLocation(const IndexProbe& probe) const {
     record = *in_range;
   }
   if (record < range.first || record >= range.first + range.count) return {};
-  const uint16_t path_number =
-      found->kind == Slot::kOneRecord ? found->path_number : PathNumberOf(record);
-  const std::string_view directory = found->kind == Slot::kOneRecord
-                                         ? PathText(path_number, found->path)
-                                         : PathText(path_number, SpanOfPath(path_number));
+  const bool one = found->kind == Slot::kOneRecord;
+  const uint16_t path_number = one ? found->path_number : PathNumberOf(record);
+  const std::string_view directory =
+      PathText(path_number, one ? found->path : SpanOfPath(path_number));
   if (directory.empty()) return {};
   return {directory, path_number};
 }
