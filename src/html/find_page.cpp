@@ -37,7 +37,10 @@ void WriteFindPage(TextLineWriter& page, std::string_view bbs_name) {
   const std::string board = EscapeCp437Html(TrimBlanks(bbs_name));
   ForEachLine(kFindPageHtml, [&](std::string_view text) {
     if (text == kStyleLine) return WriteLines(page, kFindPageStyle);
-    if (text == kScriptLine) return WriteLines(page, kFindPageScript);
+    if (text == kScriptLine) {
+      WriteLines(page, kFindPageMatching);
+      return WriteLines(page, kFindPageScript);
+    }
     std::string line(text);
     for (size_t mark = line.find(kBoardMark); mark != std::string::npos;
          mark = line.find(kBoardMark, mark + board.size())) {

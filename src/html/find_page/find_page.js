@@ -1,31 +1,16 @@
 var dovfind = (function () {
   "use strict";
+  var matching = dovfindMatching;
   var SHOWN = 500, NEWEST = 100;
   var dirs = [], glyphs = "", hrefs = [];
   var total = 0, ready = false;
-  // Per file: its directory, where its record, name, description and link field start and
-  // where it ends in the directory's text, its day (-1 undated) and its link (-1 none).
-  // Each directory also keeps its names, folded, one a line, for names with wildcards; a
-  // file's name starts at fileNameAt in them.
-  var fileDir, fileStart, fileName, fileDesc, fileEnd, fileDay, fileLink, byDay, dirFirst;
-  var fileNameAt, fileLinkAt;
-  var folds = {};
+  // Per file: its directory, where its record starts and ends in the directory's text, its
+  // day (-1 undated) and its link (-1 none). Each directory also keeps the text a visitor
+  // sees of its files, folded, as each file's name and description, each ended by "\n"; a
+  // file's part of it starts at fileSearch.
+  var fileDir, fileStart, fileEnd, fileSearch, fileDay, fileLink, byDay, dirFirst;
   document.getElementById("count").textContent = "Loading the file list...";
 
-  function foldChar(c) {
-    var f = folds[c];
-    if (f === undefined) {
-      var d = c.normalize("NFD");
-      f = d.length > 1 && /^[\u0300-\u036f]+$/.test(d.slice(1)) ? d.charAt(0) : c;
-      folds[c] = f;
-    }
-    return f;
-  }
-  // Lower case, accents dropped, one character for one, so positions stay.
-  function fold(text) {
-    text = text.toLowerCase();
-    return /[^\x00-\x7f]/.test(text) ? text.replace(/[^\x00-\x7f]/g, foldChar) : text;
-  }
   function unescapeField(text) {
     return text.indexOf("\x1f") < 0 ? text : text.replace(/\x1f([pu])/g, function (m, c) {
       return c === "p" ? "|" : "\x1f";
@@ -34,13 +19,13 @@ var dovfind = (function () {
 
   function index() {
     fileDir = new Int32Array(total); fileStart = new Int32Array(total);
-    fileName = new Int32Array(total); fileDesc = new Int32Array(total);
-    fileEnd = new Int32Array(total); fileDay = new Int32Array(total);
-    fileLink = new Int32Array(total); dirFirst = new Int32Array(dirs.length + 1);
-    fileNameAt = new Int32Array(total + 1); fileLinkAt = new Int32Array(total);
-    var f = 0, namesLength = 0;
+    fileEnd = new Int32Array(total); fileSearch = new Int32Array(total);
+    fileDay = new Int32Array(total); fileLink = new Int32Array(total);
+    dirFirst = new Int32Array(dirs.length + 1);
+    var f = 0;
     for (var d = 0; d < dirs.length; d++) {
       var dir = dirs[d], text = dir.text, at = 0, day = -1, link = -1;
+      var escaped = text.indexOf("\x1f") >= 0, shown = [], searchLength = 0;
       dirFirst[d] = f;
       while (at < text.length && f < total) {
         var size = text.indexOf("|", at), date = text.indexOf("|", size + 1);
@@ -51,20 +36,17 @@ var dovfind = (function () {
         if (linkField === "-") link = -1;
         else if (linkField.charAt(0) === "+") { link = hrefs.length; hrefs.push(unescapeField(linkField.slice(1))); }
         else if (linkField !== "") link = +linkField;
-        fileDir[f] = d; fileStart[f] = at; fileName[f] = days + 1; fileDesc[f] = name + 1;
-        fileLinkAt[f] = desc + 1; fileEnd[f] = links + 1; fileDay[f] = day; fileLink[f] = link;
+        var nameText = text.substring(days + 1, name), descText = text.substring(name + 1, desc);
+        if (escaped) { nameText = unescapeField(nameText); descText = unescapeField(descText); }
+        shown.push(nameText, descText);
+        fileDir[f] = d; fileStart[f] = at; fileEnd[f] = links + 1; fileSearch[f] = searchLength;
+        fileDay[f] = day; fileLink[f] = link;
+        searchLength += nameText.length + descText.length + 2;
         f++;
         at = links + 1;
       }
-      dir.folded = fold(text);
-      var names = [];
-      for (var n = dirFirst[d]; n < f; n++) {
-        fileNameAt[n] = namesLength;
-        namesLength += fileDesc[n] - fileName[n];
-        names.push(dir.folded.substring(fileName[n], fileDesc[n] - 1));
-      }
-      namesLength = 0;
-      dir.names = names.join("\n");
+      // Folding keeps one character for one, so the positions hold.
+      dir.search = shown.length ? matching.fold(shown.join("\n") + "\n") : "";
     }
     total = f;
     dirFirst[dirs.length] = f;
@@ -83,61 +65,48 @@ var dovfind = (function () {
     }
   }
 
-  // The files (a Uint8Array of marks) whose name or description holds `word`.
-  function wordHits(word, marks, pass) {
-    for (var d = 0; d < dirs.length; d++) {
-      var text = dirs[d].folded, f = dirFirst[d], last = dirFirst[d + 1], at = text.indexOf(word);
-      while (at >= 0 && f < last) {
-        while (f < last && fileEnd[f] <= at) f++;
-        if (f >= last) break;
-        var end = at + word.length;
-        if (at < fileName[f]) { at = text.indexOf(word, fileName[f]); continue; }
-        if (at >= fileLinkAt[f]) { at = text.indexOf(word, fileEnd[f]); continue; }
-        var inName = end < fileDesc[f], inDesc = at >= fileDesc[f] && end < fileLinkAt[f];
-        if (inName || inDesc) {
-          if (marks[f] === pass) marks[f] = pass + 1;
-          at = text.indexOf(word, fileEnd[f]);
-        } else {
-          at = text.indexOf(word, at + 1);
-        }
-      }
-    }
+  // Where file f's part of its directory's search text ends.
+  function searchEnd(f) {
+    var d = fileDir[f];
+    return f + 1 < dirFirst[d + 1] ? fileSearch[f + 1] : dirs[d].search.length;
   }
 
-  function partPattern(part, last) {
-    var out = "";
-    for (var i = 0; i < part.length; i++) {
-      var c = part.charAt(i);
-      if (c === "*") out += "[^\\n]*";
-      else if (c === "?") out += /^[?*]*$/.test(part.slice(i)) ? "[^\\n]?" : "[^\\n]";
-      else out += c.replace(/[\\^$.|+()[\]{}]/g, "\\$&");
-    }
-    return out;
-  }
-  // A name with * and ? as DOS reads it: with a dot, the part before the last dot and the
-  // extension are matched each on its own, a ? at a part's end also matching nothing.
-  function namePattern(word) {
-    var dot = word.lastIndexOf("."), source;
-    if (dot < 0) {
-      source = partPattern(word);
-    } else {
-      var ext = word.slice(dot + 1);
-      source = partPattern(word.slice(0, dot)) +
-        (/^[?*]*$/.test(ext) ? "(?:\\.[^.\\n]*)?" : "\\." + partPattern(ext));
-    }
-    return new RegExp("^(?:" + source + ")$", "gm");
-  }
-  function nameHits(word, marks, pass) {
-    var pattern = namePattern(word), match;
+  // The files whose name or description holds `word`, in page order.
+  function wordHits(word) {
+    var found = [];
     for (var d = 0; d < dirs.length; d++) {
-      var f = dirFirst[d], last = dirFirst[d + 1] - 1;
-      pattern.lastIndex = 0;
-      while ((match = pattern.exec(dirs[d].names)) !== null) {
-        while (f < last && fileNameAt[f + 1] <= match.index) f++;
-        if (marks[f] === pass) marks[f] = pass + 1;
-        pattern.lastIndex = match.index + match[0].length + 1;
+      var text = dirs[d].search, f = dirFirst[d], last = dirFirst[d + 1], at = text.indexOf(word);
+      while (at >= 0) {
+        while (f + 1 < last && fileSearch[f + 1] <= at) f++;
+        found.push(f);
+        if (f + 1 >= last) break;
+        at = text.indexOf(word, fileSearch[f + 1]);
       }
     }
+    return found;
+  }
+  function holdsWord(word) {
+    return function (f) {
+      return dirs[fileDir[f]].search.substring(fileSearch[f], searchEnd(f)).indexOf(word) >= 0;
+    };
+  }
+
+  // The files whose name matches `pattern`, in page order.
+  function nameHits(pattern) {
+    var found = [];
+    for (var d = 0; d < dirs.length; d++) {
+      var text = dirs[d].search;
+      for (var f = dirFirst[d]; f < dirFirst[d + 1]; f++) {
+        if (pattern.scan(text, fileSearch[f], text.indexOf("\n", fileSearch[f]))) found.push(f);
+      }
+    }
+    return found;
+  }
+  function matchesName(pattern) {
+    return function (f) {
+      var text = dirs[fileDir[f]].search;
+      return pattern.scan(text, fileSearch[f], text.indexOf("\n", fileSearch[f]));
+    };
   }
 
   function dayOf(since) {
@@ -145,28 +114,30 @@ var dovfind = (function () {
     return m ? Math.floor(Date.UTC(+m[1], +m[2] - 1, +m[3]) / 86400000) : null;
   }
 
-  // The files found, in the order they are shown.
+  // The files found, in the order they are shown. The first word finds its files in every
+  // directory, the longest first as it finds the fewest; each word after it only keeps those
+  // of them that hold it too, so that any number of words costs little more than one.
   function find(query, since) {
-    var words = fold(query).split(/\s+/).filter(function (w) { return w !== ""; });
-    var from = dayOf(since), found = [], i;
+    var words = matching.queryWords(query), from = dayOf(since), found = null, i;
     if (words.length === 0 && from === null) return Array.prototype.slice.call(byDay, 0, NEWEST);
-    var marks = null;
-    if (words.length > 0) {
+    words.sort(function (a, b) {
+      return matching.isPattern(a) - matching.isPattern(b) || b.length - a.length;
+    });
+    for (i = 0; i < words.length && (found === null || found.length > 0); i++) {
+      var word = words[i], pattern = matching.isPattern(word) ? matching.namePattern(word) : null;
+      if (found === null) found = pattern ? nameHits(pattern) : wordHits(word);
+      else found = found.filter(pattern ? matchesName(pattern) : holdsWord(word));
+    }
+    if (from === null) return found;
+    var dated = [], marks = null;
+    if (found !== null) {
       marks = new Uint8Array(total);
-      words.sort(function (a, b) { return /[*?]/.test(a) - /[*?]/.test(b) || b.length - a.length; });
-      for (i = 0; i < words.length; i++) {
-        if (/[*?]/.test(words[i])) nameHits(words[i], marks, i); else wordHits(words[i], marks, i);
-      }
+      for (i = 0; i < found.length; i++) marks[found[i]] = 1;
     }
-    var pass = words.length;
-    if (from !== null) {
-      for (i = 0; i < byDay.length && fileDay[byDay[i]] >= from; i++) {
-        if (marks === null || marks[byDay[i]] === pass) found.push(byDay[i]);
-      }
-    } else {
-      for (i = 0; i < total; i++) if (marks[i] === pass) found.push(i);
+    for (i = 0; i < byDay.length && fileDay[byDay[i]] >= from; i++) {
+      if (marks === null || marks[byDay[i]]) dated.push(byDay[i]);
     }
-    return found;
+    return dated;
   }
 
   var PLAIN = /[A-Za-z0-9\-._~!$&'()*+,;=@\/]/;
