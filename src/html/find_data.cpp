@@ -203,17 +203,7 @@ void FindData::Line(std::string_view line, const std::optional<EntryCut>& entry,
 // continuation lines, until the next line shows that it ends, and the record goes out whole.
 void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_view location,
                     int32_t location_record) {
-  if (!directory_open_) {
-    directory_open_ = true;
-    std::string& out = out_.LineBuffer();
-    out += "dovfind.d(";
-    out += std::to_string(page_number_);
-    out += ",\"";
-    AppendJavaScriptText(description_, false, out);
-    out += "\",\"";
-    AppendJavaScriptText(conference_, false, out);
-    out += "\",\"";
-  }
+  if (!directory_open_) OpenDirectory();
   // The line's fields are read from a copy with room after it.
   if (held_.size() < line.size() + kEscapeReadMargin) held_.resize(line.size() + kEscapeReadMargin);
   std::memcpy(held_.data(), line.data(), line.size());
@@ -294,9 +284,21 @@ void FindData::EndRecord() {
   out_.Write(std::string_view(record_.data(), static_cast<size_t>(pen - record_.data())));
 }
 
+void FindData::OpenDirectory() {
+  directory_open_ = true;
+  std::string& out = out_.LineBuffer();
+  out += "dovfind.d(";
+  out += std::to_string(page_number_);
+  out += ",\"";
+  AppendJavaScriptText(description_, false, out);
+  out += "\",\"";
+  AppendJavaScriptText(conference_, false, out);
+  out += "\",\"";
+}
+
 void FindData::EndDirectory() {
   EndRecord();
-  if (!directory_open_) return;
+  if (!directory_open_) OpenDirectory();
   directory_open_ = false;
   out_.LineBuffer() += "\");";
   out_.EndLine();

@@ -143,10 +143,14 @@ TEST(FindDataTest, TextIsPlainAsciiWithEveryOtherByteEscaped) {
   for (const char c : lines[0]) EXPECT_TRUE(c >= 32 && c < 127) << static_cast<int>(c);
 }
 
-TEST(FindDataTest, APageWithoutFilesIsLeftOut) {
-  const std::vector<std::string> lines = DataLines({{{"   Only text", ""}}, {{"A.ZIP", ""}}});
-  ASSERT_EQ(lines.size(), 2U);
-  EXPECT_EQ(lines[0], "dovfind.d(2,\"UTILITIES\",\"MAIN BOARD\",\"||-|A.ZIP|||\");");
+// The directory list of the search page shows every page, files or none.
+TEST(FindDataTest, APageWithoutFilesHasNoRecords) {
+  const std::vector<std::string> lines =
+      DataLines({{{"   Only text", ""}, {"====[ Box ]====", ""}}, {{"A.ZIP", ""}}, {}});
+  ASSERT_EQ(lines.size(), 4U);
+  EXPECT_EQ(lines[0], "dovfind.d(1,\"UTILITIES\",\"MAIN BOARD\",\"\");");
+  EXPECT_EQ(lines[1], "dovfind.d(2,\"UTILITIES\",\"MAIN BOARD\",\"||-|A.ZIP|||\");");
+  EXPECT_EQ(lines[2], "dovfind.d(3,\"UTILITIES\",\"MAIN BOARD\",\"\");");
 }
 
 // The block-wise writers agree with the portable one on texts of every length up to a few

@@ -2,7 +2,7 @@ var dovfind = (function () {
   "use strict";
   var matching = dovfindMatching;
   var SHOWN = 500, NEWEST = 100;
-  var dirs = [], glyphs = "", hrefs = [];
+  var dirs = [], glyphs = "", hrefs = [], dirOfPage = new Map();
   var total = 0, ready = false;
   // Per file: its directory, where its record starts and ends in the directory's text, its
   // day (-1 undated) and its link (-1 none). Each directory also keeps the text a visitor
@@ -27,6 +27,7 @@ var dovfind = (function () {
       var dir = dirs[d], text = dir.text, at = 0, day = -1, link = -1;
       var escaped = text.indexOf("\x1f") >= 0, shown = [], searchLength = 0;
       dirFirst[d] = f;
+      dirOfPage.set(dir.page, d);
       while (at < text.length && f < total) {
         var size = text.indexOf("|", at), date = text.indexOf("|", size + 1);
         var days = text.indexOf("|", date + 1), name = text.indexOf("|", days + 1);
@@ -192,44 +193,136 @@ var dovfind = (function () {
     dirCell.appendChild(conference);
   }
 
-  function show(found) {
+  // Draws the files found, at most `limit` of them.
+  function show(found, limit) {
     var table = document.getElementById("results");
     var body = document.createElement("tbody");
-    for (var i = 0; i < found.length && i < SHOWN; i++) showFile(body, found[i]);
+    for (var i = 0; i < found.length && i < limit; i++) showFile(body, found[i]);
     table.replaceChildren(table.firstChild, body);
     document.getElementById("count").textContent = found.length + " files";
     document.getElementById("more").textContent =
-      found.length > SHOWN ? (found.length - SHOWN) + " more: narrow the search" : "";
+      found.length > limit ? (found.length - limit) + " more: narrow the search" : "";
   }
 
+  function element(id) {
+    return document.getElementById(id);
+  }
+  // Which parts of the page show: the directory list for the view without a query, a heading
+  // over the files, and for a directory where it belongs.
+  function view(directories, heading, where) {
+    element("directories").hidden = !directories;
+    element("heading").hidden = heading === null;
+    element("heading").textContent = heading || "";
+    element("where").hidden = where === null;
+    element("where").replaceChildren.apply(element("where"), where || []);
+    element("results").className = where === null ? "" : "one-directory";
+  }
+
+  function dirTitle(dir) {
+    return dir.description || "DERIR" + dir.page + ".HTM";
+  }
+
+  // The directories by conference, each linked to its view; conferences in the order of their
+  // first page, each folded until a visitor opens it.
+  function listDirectories() {
+    var nav = element("directories"), conferences = new Map();
+    dirs.forEach(function (dir, d) {
+      if (!conferences.has(dir.conference)) conferences.set(dir.conference, []);
+      conferences.get(dir.conference).push(d);
+    });
+    conferences.forEach(function (list, conference) {
+      var details = document.createElement("details"), summary = document.createElement("summary");
+      var ul = document.createElement("ul");
+      summary.append(conference + " ", note(list.length + " directories"));
+      list.forEach(function (d) {
+        var li = document.createElement("li"), a = document.createElement("a");
+        a.setAttribute("href", "dovfind.htm?dir=" + dirs[d].page);
+        a.setAttribute("data-view", "");
+        a.textContent = dirTitle(dirs[d]);
+        li.append(a, " ", note((dirFirst[d + 1] - dirFirst[d]) + " files"));
+        ul.appendChild(li);
+      });
+      details.append(summary, ul);
+      nav.appendChild(details);
+    });
+  }
+  function note(text) {
+    var span = document.createElement("span");
+    span.className = "files";
+    span.textContent = text;
+    return span;
+  }
+
+  // A search; with neither words nor date, the directories and the newest files.
   function search(query, since) {
     var started = performance.now();
     var found = find(query, since);
-    show(found);
+    var home = matching.queryWords(query).length === 0 && dayOf(since) === null;
+    view(home, home ? "Newest files" : null, null);
+    show(found, SHOWN);
     api.lastQueryMs = performance.now() - started;
     return found.length;
   }
 
+  // Every file of page DERIRn.HTM, in the page's order, under its description and conference.
+  function showDirectory(page) {
+    var started = performance.now();
+    var d = /^\d+$/.test(page) ? dirOfPage.get(Number(page)) : undefined, found = [];
+    if (d === undefined) {
+      view(false, "There is no directory " + page + " on this board", null);
+    } else {
+      for (var f = dirFirst[d]; f < dirFirst[d + 1]; f++) found.push(f);
+      var dir = dirs[d], conference = document.createElement("span");
+      var listing = document.createElement("a");
+      conference.className = "conf";
+      conference.textContent = dir.conference;
+      listing.setAttribute("href", "DERIR" + dir.page + ".HTM");
+      listing.textContent = "Listing page";
+      view(false, dirTitle(dir), [conference, " ", listing]);
+    }
+    show(found, Infinity);
+    api.lastQueryMs = performance.now() - started;
+    return found.length;
+  }
+
+  // The view the address asks for: ?dir=N, ?q=WORDS&since=YYYY-MM-DD, or neither.
   function fromAddress() {
     var params = new URLSearchParams(location.search);
-    var query = params.get("q") || "", since = params.get("since") || "";
-    document.getElementById("q").value = query;
-    document.getElementById("since").value = dayOf(since) === null ? "" : since;
-    search(query, document.getElementById("since").value);
+    var query = params.get("q") || "", since = params.get("since") || "", dir = params.get("dir");
+    element("q").value = dir === null ? query : "";
+    element("since").value = dir === null && dayOf(since) !== null ? since : "";
+    if (dir !== null) showDirectory(dir);
+    else search(query, element("since").value);
+  }
+
+  // Goes to another view as to another page, so that Back returns from it.
+  function go(address) {
+    try {
+      history.pushState(null, "", address);
+    } catch (e) {
+      location.href = address;
+      return;
+    }
+    fromAddress();
+    window.scrollTo(0, 0);
   }
 
   function submitted(event) {
     event.preventDefault();
     if (!ready) return;
-    var query = document.getElementById("q").value, since = document.getElementById("since").value;
-    var address = "?q=" + encodeURIComponent(query) + "&since=" + encodeURIComponent(since);
-    try {
-      history.pushState(null, "", address);
-    } catch (e) {
-      location.search = address;
+    go("?q=" + encodeURIComponent(element("q").value) + "&since=" +
+       encodeURIComponent(element("since").value));
+  }
+
+  // A plain click on a link to a view; one that opens a new tab or window goes its own way.
+  function clicked(event) {
+    var link = event.target.closest ? event.target.closest("a[data-view]") : null;
+    if (!link || !ready || event.button !== 0 || event.ctrlKey || event.metaKey ||
+        event.shiftKey || event.altKey) {
       return;
     }
-    search(query, since);
+    event.preventDefault();
+    go(link.getAttribute("href"));
   }
 
   var api = {
@@ -242,12 +335,15 @@ var dovfind = (function () {
       index();
       ready = true;
       api.readyMs = performance.now();
-      document.getElementById("search").addEventListener("submit", submitted);
+      listDirectories();
+      element("search").addEventListener("submit", submitted);
+      document.addEventListener("click", clicked);
       window.addEventListener("popstate", fromAddress);
       fromAddress();
       document.documentElement.setAttribute("data-ready", "yes");
     },
     search: search,
+    showDirectory: showDirectory,
     files: function () { return total; },
     lastQueryMs: 0,
     readyMs: 0
