@@ -16,6 +16,7 @@
 #include "html/entry_cut.h"
 #include "html/find_data.h"
 #include "html/listing_date.h"
+#include "html/listing_line.h"
 #include "text/byte_stream.h"
 
 namespace {
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     find.BeginDirectory(7, "UTILITIES", "MAIN \"BOARD\"");
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::optional<listora::EntryCut> entry = listora::CutEntry(lines[i]);
-      find.Line(lines[i], entry, entry ? std::string_view(locations[i]) : std::string_view());
+      find.Line(listora::ReadListingLine(lines[i], entry),
+                entry ? std::string_view(locations[i]) : std::string_view());
       if (const auto date = listora::ReadListingDate(lines[i])) {
         Require(date->month >= 1 && date->month <= 12 && date->day >= 1 && date->day <= 31,
                 "a listing date is a calendar day");

@@ -28,7 +28,7 @@ std::vector<std::string> DataLines(const std::vector<std::vector<TextLine>>& pag
     for (const std::vector<TextLine>& lines : pages) {
       data.BeginDirectory(page++, "UTILITIES", "MAIN BOARD");
       for (const TextLine& line : lines) {
-        data.Line(line.line, CutEntry(line.line), line.location, line.record);
+        data.Line(ReadListingLine(line.line, CutEntry(line.line)), line.location, line.record);
       }
       data.EndDirectory();
     }

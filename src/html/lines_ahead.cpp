@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "html/find_data.h"
+#include "html/listing_line.h"
 #include "html/new_files.h"
 
 namespace listora {
@@ -42,13 +43,12 @@ void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& for
   const LinesAhead::Line line = lines.Next();
   formatter.FormatLine(line.text, line.look_up, page.LineBuffer());
   page.EndLine();
+  if (find == nullptr && new_files == nullptr) return;
+  const ListingLine listing = ReadListingLine(formatter.last_line(), formatter.last_entry());
   if (find != nullptr) {
-    find->Line(formatter.last_line(), formatter.last_entry(), formatter.last_location(),
-               formatter.last_location_record());
+    find->Line(listing, formatter.last_location(), formatter.last_location_record());
   }
-  if (new_files != nullptr) {
-    new_files->Line(formatter.last_line(), formatter.last_entry(), formatter.last_location());
-  }
+  if (new_files != nullptr) new_files->Line(listing, formatter.last_location());
 }
 
 }  // namespace listora

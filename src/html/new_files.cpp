@@ -22,10 +22,9 @@ bool NewFiles::Newer(const NewFile& a, const NewFile& b) {
   return a.day != b.day ? a.day > b.day : a.order < b.order;
 }
 
-void NewFiles::Line(std::string_view line, const std::optional<EntryCut>& entry,
-                    std::string_view location) {
-  if (open_ && !entry) {
-    if (const std::optional<std::string_view> more = ContinuationText(line)) {
+void NewFiles::Line(const ListingLine& line, std::string_view location) {
+  if (open_ && !line.entry) {
+    if (const std::optional<std::string_view> more = ContinuationText(line.text)) {
       std::string& description = slots_[*open_].description;
       if (!more->empty()) {
         if (!description.empty()) description += ' ';
@@ -35,21 +34,19 @@ void NewFiles::Line(std::string_view line, const std::optional<EntryCut>& entry,
     }
   }
   EndFile();
-  if (!entry || !NamesAFile(*entry)) return;
-  const uint64_t order = files_++;
-  const std::optional<ListingDate> date = ReadListingDate(Columns(line, 23, 32));
-  // As on the search page, a day before 1970 leaves a file undated.
-  const int64_t day = date ? DaysSinceEpoch(*date) : -1;
-  if (day < 0) return;
+  // Page order is the order of the lines.
+  const uint64_t order = lines_++;
+  if (line.day < 0) return;
   // A file of the same day as the oldest kept comes after it in page order, so it stays out.
+  const int64_t day = line.day;
   if (heap_.size() == capacity_ && (capacity_ == 0 || day <= slots_[heap_.front()].day)) return;
   NewFile& file = TakeSlot();
-  file.date = *date;
+  file.date = *line.date;
   file.day = day;
   file.order = order;
   file.page_number = page_number_;
-  file.name.assign(TrimTrailingBlanks(entry->name_field));
-  file.description.assign(TrimBlanks(entry->description));
+  file.name.assign(TrimTrailingBlanks(line.entry->name_field));
+  file.description.assign(TrimBlanks(line.entry->description));
   file.href.clear();
   if (!location.empty()) {
     file.href = link_start_;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "html/entry_cut.h"
 #include "html/listing_date.h"
+#include "html/listing_line.h"
 #include "pcboard/directory_table.h"
 
 namespace listora {
@@ -18,7 +18,7 @@ namespace listora {
 struct NewFile {
   ListingDate date;
   int64_t day = 0;     // days since 1970-01-01, for the order
-  uint64_t order = 0;  // the file's place among the files of the pages, for ties
+  uint64_t order = 0;  // the line of the pages it stands on, counted from 0, for ties
   int64_t page_number = 0;
   std::string name;         // the name field without its trailing blanks
   std::string description;  // the description with its continuation lines
@@ -40,9 +40,9 @@ class NewFiles {
   explicit NewFiles(std::string_view link_start, size_t capacity = kFeedFiles);
 
   void BeginDirectory(int64_t page_number, const DirectoryEntry& entry);
-  // One line of the directory's text: `entry` is the formatter's cut of it (nothing for a
-  // plain line), `location` the link path its name is linked under (empty for no link).
-  void Line(std::string_view line, const std::optional<EntryCut>& entry, std::string_view location);
+  // One line of the directory's text, with the formatter's cut of it; `location` the link path
+  // its name is linked under (empty for no link).
+  void Line(const ListingLine& line, std::string_view location);
   void EndDirectory();
 
   // The files kept, newest first, once the last directory has ended.
@@ -64,7 +64,7 @@ class NewFiles {
   size_t capacity_;
   int64_t page_number_ = 0;
   DirectoryEntry directory_;
-  uint64_t files_ = 0;
+  uint64_t lines_ = 0;  // of the pages so far
   // Every file kept, and a heap of their places whose top is the oldest.
   std::vector<NewFile> slots_;
   std::vector<size_t> heap_;

@@ -27,7 +27,9 @@ std::vector<NewFile> Newest(const std::vector<std::vector<TextLine>>& pages, siz
   for (const std::vector<TextLine>& lines : pages) {
     files.BeginDirectory(page, {"C:\\TXT\\DIR" + std::to_string(page) + ".TXT",
                                 "DIRECTORY " + std::to_string(page), "MAIN BOARD"});
-    for (const TextLine& line : lines) files.Line(line.line, CutEntry(line.line), line.location);
+    for (const TextLine& line : lines) {
+      files.Line(ReadListingLine(line.line, CutEntry(line.line)), line.location);
+    }
     files.EndDirectory();
     ++page;
   }

@@ -1,7 +1,9 @@
 var dovfind = (function () {
   "use strict";
   var matching = dovfindMatching;
-  var SHOWN = 500, NEWEST = 100;
+  // At most SHOWN results; a directory's files all, DRAWN at once and as many more in each
+  // frame after, so that the first of a large directory show at once.
+  var SHOWN = 500, NEWEST = 100, DRAWN = 500, drawing = 0;
   var dirs = [], glyphs = "", hrefs = [], dirOfPage = new Map();
   var total = 0, ready = false;
   // Per file: its directory, where its record starts and ends in the directory's text, its
@@ -193,14 +195,26 @@ var dovfind = (function () {
     dirCell.appendChild(conference);
   }
 
-  // Draws the files found, at most `limit` of them.
-  function show(found, limit) {
-    var table = document.getElementById("results");
-    var body = document.createElement("tbody");
-    for (var i = 0; i < found.length && i < limit; i++) showFile(body, found[i]);
+  // Draws the files found, at most `limit` of them, the first DRAWN now and the rest frame by
+  // frame; a later drawing ends this one. The table is marked data-drawn once all are in.
+  function show(found, limit, started) {
+    var table = element("results"), body = document.createElement("tbody");
+    var shown = Math.min(found.length, limit), next = 0, generation = ++drawing;
+    function draw() {
+      if (generation !== drawing) return;
+      for (var end = Math.min(shown, next + DRAWN); next < end; next++) showFile(body, found[next]);
+      if (next < shown) {
+        requestAnimationFrame(draw);
+      } else {
+        table.setAttribute("data-drawn", "yes");
+        api.lastDrawnMs = performance.now() - started;
+      }
+    }
+    table.removeAttribute("data-drawn");
+    draw();
     table.replaceChildren(table.firstChild, body);
-    document.getElementById("count").textContent = found.length + " files";
-    document.getElementById("more").textContent =
+    element("count").textContent = found.length + " files";
+    element("more").textContent =
       found.length > limit ? (found.length - limit) + " more: narrow the search" : "";
   }
 
@@ -259,7 +273,7 @@ var dovfind = (function () {
     var found = find(query, since);
     var home = matching.queryWords(query).length === 0 && dayOf(since) === null;
     view(home, home ? "Newest files" : null, null);
-    show(found, SHOWN);
+    show(found, SHOWN, started);
     api.lastQueryMs = performance.now() - started;
     return found.length;
   }
@@ -280,7 +294,7 @@ var dovfind = (function () {
       listing.textContent = "Listing page";
       view(false, dirTitle(dir), [conference, " ", listing]);
     }
-    show(found, Infinity);
+    show(found, Infinity, started);
     api.lastQueryMs = performance.now() - started;
     return found.length;
   }
@@ -346,6 +360,7 @@ var dovfind = (function () {
     showDirectory: showDirectory,
     files: function () { return total; },
     lastQueryMs: 0,
+    lastDrawnMs: 0,
     readyMs: 0
   };
   return api;
