@@ -1,7 +1,8 @@
 // Writes the search page's data from arbitrary listing lines, each linked under one of a few
 // link paths or none, as the pages are written. The rules checked: the data is plain ASCII
-// lines of JavaScript calls, each string literal closed where it should be; a page's files
-// come as six fields each, and there are as many as the closing call counts; block-wise text
+// lines of JavaScript calls, each string literal closed where it should be; the page has one
+// call, with files or without, its files come as six fields each, and there are as many as the
+// closing call counts; block-wise text
 // agrees with the portable form; a listing date read is a real calendar day.
 //
 // Input: fields, each a line of the text; a line's first byte picks its link path (& 3: none
@@ -16,6 +17,7 @@
 #include "html/entry_cut.h"
 #include "html/find_data.h"
 #include "html/listing_date.h"
+#include "html/listing_line.h"
 #include "text/byte_stream.h"
 
 namespace {
@@ -67,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     find.BeginDirectory(7, "UTILITIES", "MAIN \"BOARD\"");
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::optional<listora::EntryCut> entry = listora::CutEntry(lines[i]);
-      find.Line(lines[i], entry, entry ? std::string_view(locations[i]) : std::string_view());
+      find.Line(listora::ReadListingLine(lines[i], entry),
+                entry ? std::string_view(locations[i]) : std::string_view());
       if (const auto date = listora::ReadListingDate(lines[i])) {
         Require(date->month >= 1 && date->month <= 12 && date->day >= 1 && date->day <= 31,
                 "a listing date is a calendar day");
@@ -89,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string& bytes = sink.bytes();
   size_t files = 0;
+  size_t pages = 0;
   size_t counted = 0;
   for (size_t start = 0; start < bytes.size();) {
     const size_t end = bytes.find("\r\n", start);
@@ -107,13 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string_view records = Literal(line, at);
       Require(line.substr(at) == ");", "the records close the call");
       const size_t fields = Fields(records);
-      Require(fields % 6 == 0 && fields > 0, "six fields for each file");
+      Require(fields % 6 == 0, "six fields for each file");
       files += fields / 6;
+      ++pages;
     } else if (line.starts_with("dovfind.done(")) {
       counted = std::stoul(std::string(line.substr(13)));
     }
     start = end + 2;
   }
   Require(files == counted, "the closing call counts the files");
+  Require(pages == 1, "the page has its one call, with files or without");
   return 0;
 }

@@ -3,9 +3,11 @@
 // or stopped with its report; it writes only the files the program writes (pages, the index
 // page, its work files and log), every other file stays byte for byte as it was; it leaves no
 // file open and no temporary page; the screen holds no control byte; and standard error and
-// the report of the set-up check, which runs first on the same board, hold characters only.
+// the report of the set-up check, which runs first on the same board, hold characters only;
+// a feed holds no byte that XML forbids.
 //
-// Input: byte 0, bit 0: the screen is a terminal; then up to 64 pairs of fields, a path
+// Input: byte 0, bit 0: the screen is a terminal, bit 1: --find, bit 2: --feed; then up to 64
+// pairs of fields, a path
 // relative to the run's folder /run (separators either way; "." and ".." are dropped) and the
 // file's bytes. The folder /run/web always exists.
 #include <cstddef>
@@ -30,12 +32,16 @@ namespace {
 
 using listora::fuzz::Require;
 
-// The names the program writes, replaces or removes: pages and the index page (in any folder
-// HtmlDir may name), their temporary name, and its own files in the run's folder.
+// The names the program writes, replaces or removes: pages, the index page, the search page,
+// its data and the feed (in any folder HtmlDir may name), their temporary names, and its own
+// files in the run's folder.
 bool MayBeWritten(const std::string& path) {
   const std::string name = listora::UpperCase(path.substr(path.rfind('/') + 1));
   if (name.starts_with("DERIR") && name.ends_with(".HTM") && name.size() >= 9) return true;
-  if (name == "DOVORA.HTM" || name == "LISTORA.TMP") return true;
+  for (const char* page : {"DOVORA.HTM", "DOVFIND.HTM", "DOVFIND.JS", "DOVNEW.XML"}) {
+    if (name == page) return true;
+  }
+  if (name == "LISTORA.TMP" || name == "LISTORA1.TMP") return true;
   const bool in_run_folder = path.rfind('/') == std::string_view("/run").size();
   return in_run_folder && (name == "CLIST.$$$" || name == "DIRLIST.$$$" || name == "CONTENTS.$$$" ||
                            name == "DEBUG.HTM" || name == "LISTORA.X");
@@ -66,7 +72,8 @@ bool HoldsOnlyCharacters(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   listora::fuzz::FuzzInput input(data, size);
-  const bool terminal = (input.Byte() & 1) != 0;
+  const uint8_t options = input.Byte();
+  const bool terminal = (options & 1) != 0;
   listora::MemoryHostFiles host("/run");
   host.AddFolder("/run/web");
   listora::fuzz::AddFiles(input, host, "/run", 64);
@@ -88,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     listora::DosFileSystem fs(host);
     listora::Console console(screen, terminal);
     listora::Diagnostics diagnostics(fs);
-    status = listora::RunListora(fs, console, diagnostics);
+    status = listora::RunListora(fs, console, diagnostics, (options & 2) != 0, (options & 4) != 0);
     console.Finish();
     Require(HoldsOnlyCharacters(diagnostics.text()), "standard error holds characters only");
   }
@@ -107,7 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const auto& [path, bytes] : after) {
     Require(before.contains(path) || MayBeWritten(path), "the run writes only its own files");
-    if (path.ends_with("/listora.tmp")) {
+    if (path.ends_with("/dovnew.xml") && !before.contains(path)) {
+      for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        Require(byte >= 32 || byte == '\t' || byte == '\n' || byte == '\r',
+                "the feed holds no control byte that XML forbids");
+      }
+    }
+    if (path.ends_with("/listora.tmp") || path.ends_with("/listora1.tmp")) {
       Require(before.contains(path) && before.at(path) == bytes,
               "no temporary page is left behind");
     }

@@ -20,13 +20,13 @@ bool PrintsTheEnd(bool quiet, int status) {
                                status == listora::kFinished);
 }
 
-int Convert(listora::StandardOutput& output, bool quiet, bool find_page) {
+int Convert(listora::StandardOutput& output, bool quiet, bool find_page, bool feed) {
   listora::Console console(output, listora::StandardOutput::IsTerminal());
   listora::PosixHostFiles host;
   listora::DosFileSystem fs(host);
   listora::StandardError standard_error;
   listora::Diagnostics diagnostics(fs, &standard_error);
-  const int status = listora::RunListora(fs, console, diagnostics, find_page);
+  const int status = listora::RunListora(fs, console, diagnostics, find_page, feed);
   if (PrintsTheEnd(quiet, status)) console.Finish();
   // Below the last screen on a terminal, after the plain screen off one; never held back by
   // --quiet, as each line asks for a fix.
@@ -49,7 +49,7 @@ int Answer(const listora::CommandLine& line, listora::StandardOutput& output) {
   using Action = listora::CommandLine::Action;
   switch (line.action) {
     case Action::kConvert:
-      return Convert(output, line.quiet, line.find);
+      return Convert(output, line.quiet, line.find, line.feed);
     case Action::kCheck:
       return Check(output, line.quiet);
     case Action::kHelp:

@@ -68,6 +68,8 @@ std::vector<std::string> FindDataLines() {
               dots +
               "||"
               "1||868|LAST.ZIP|end||\");",
+          // DIR4's page has no file.
+          "dovfind.d(5,\"\",\"GAMES & FUN\",\"\");",
           // A<B>&C".ZIP holds bytes that DOS forbids in a name.
           "dovfind.d(6,\"GAMES AND DEMOS: 35 CHARACTERS LONG\",\"GAMES & FUN\",\""
           "4096||a9l|NOTFOUND.ZIP|Twelve-byte name, not indexed||"
@@ -95,7 +97,7 @@ TEST(FindRunTest, WritesTheSearchPageItsDataAndTheIndexLine) {
             CrLf(Join({head, IndexRows(), IndexEnd()})));
 
   const std::vector<std::string> data = CrLfLines(*folder.Get(std::string(kWeb) + "dovfind.js"));
-  ASSERT_EQ(data.size(), 5U);
+  ASSERT_EQ(data.size(), 6U);
   EXPECT_TRUE(data[0].starts_with("dovfind.cp437(\"\\u00c7\\u00fc")) << data[0];
   EXPECT_EQ(std::vector<std::string>(data.begin() + 1, data.end()), FindDataLines());
 

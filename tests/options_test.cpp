@@ -154,7 +154,7 @@ TEST(CheckTest, ReportsEverySettingAndFileAndTouchesNothing) {
       "a run can go ahead",
   });
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"-n"}, {"--check"}, {"-qn"}, {"--quiet", "--check"}}) {
+       {std::vector<std::string>{"-n"}, {"--check"}, {"-qn"}, {"--quiet", "--check"}, {"-nfF"}}) {
     SCOPED_TRACE(arguments[0]);
     TempFolder folder;
     GoodBoard().Write(folder);

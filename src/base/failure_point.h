@@ -94,6 +94,7 @@ enum class FailurePoint : int {
   kRemoveContentsFile = 809,
   kRemoveOldFindPage = 810,
   kRemoveOldFindData = 811,
+  kRemoveOldFeed = 812,
 
   // Directory page writer.
   kOpenDirectoryText = 900,
@@ -135,6 +136,11 @@ enum class FailurePoint : int {
   kCreateFindPage = 1403,
   kWriteFindPage = 1404,
   kCloseFindPage = 1405,
+
+  // Feed of the newest files.
+  kCreateFeed = 1406,
+  kWriteFeed = 1407,
+  kCloseFeed = 1408,
 };
 
 }  // namespace listora

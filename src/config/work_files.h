@@ -20,6 +20,8 @@ inline constexpr std::string_view kIndexPageName = "\\dovora.htm";
 // The search page and its data, beside it (written with --find, removed by every run).
 inline constexpr std::string_view kFindPageName = "\\dovfind.htm";
 inline constexpr std::string_view kFindDataName = "\\dovfind.js";
+// The feed of the newest files (written with --feed, removed by every run).
+inline constexpr std::string_view kFeedName = "\\dovnew.xml";
 
 }  // namespace listora
 

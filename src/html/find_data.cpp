@@ -182,10 +182,9 @@ void FindData::BeginDirectory(int64_t page_number, std::string_view description,
   last_link_ = kNoLink;
 }
 
-void FindData::Line(std::string_view line, const std::optional<EntryCut>& entry,
-                    std::string_view location, int32_t location_record) {
-  if (record_open_ && !entry) {
-    if (const std::optional<std::string_view> more = ContinuationText(line)) {
+void FindData::Line(const ListingLine& line, std::string_view location, int32_t location_record) {
+  if (record_open_ && !line.entry) {
+    if (const std::optional<std::string_view> more = ContinuationText(line.text)) {
       if (!more->empty()) {
         char* pen = RecordRoom(1 + kJavaScriptRoomPerByte * more->size());
         if (!description_empty_) *pen++ = ' ';
@@ -196,24 +195,16 @@ void FindData::Line(std::string_view line, const std::optional<EntryCut>& entry,
     }
   }
   EndRecord();
-  if (entry && NamesAFile(*entry)) Hold(line, *entry, location, location_record);
+  if (line.names_a_file) Hold(line, location, location_record);
 }
 
 // The record is written into record_ as the line is cut; its description stays open, for
 // continuation lines, until the next line shows that it ends, and the record goes out whole.
-void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_view location,
+void FindData::Hold(const ListingLine& listing, std::string_view location,
                     int32_t location_record) {
-  if (!directory_open_) {
-    directory_open_ = true;
-    std::string& out = out_.LineBuffer();
-    out += "dovfind.d(";
-    out += std::to_string(page_number_);
-    out += ",\"";
-    AppendJavaScriptText(description_, false, out);
-    out += "\",\"";
-    AppendJavaScriptText(conference_, false, out);
-    out += "\",\"";
-  }
+  const std::string_view line = listing.text;
+  const EntryCut& entry = *listing.entry;
+  if (!directory_open_) OpenDirectory();
   // The line's fields are read from a copy with room after it.
   if (held_.size() < line.size() + kEscapeReadMargin) held_.resize(line.size() + kEscapeReadMargin);
   std::memcpy(held_.data(), line.data(), line.size());
@@ -231,11 +222,8 @@ void FindData::Hold(std::string_view line, const EntryCut& entry, std::string_vi
                          32);
   pen = WriteJavaScriptTextReadingAhead(pen, size, true);
   *pen++ = '|';
-  const std::optional<ListingDate> date = ReadListingDate(Columns(line, 23, 32));
-  // A day before 1970 has no day number in the data: such a file is undated.
-  const int64_t days = date ? DaysSinceEpoch(*date) : -1;
-  const int64_t day = days >= 0 ? days : -1;
-  if (day < 0 || !IsWrittenAsUsual(date_text, *date))
+  const int64_t day = listing.day;
+  if (day < 0 || !IsWrittenAsUsual(date_text, *listing.date))
     pen = WriteJavaScriptTextReadingAhead(pen, date_text, true);
   *pen++ = '|';
   if (day != last_day_) {
@@ -294,9 +282,21 @@ void FindData::EndRecord() {
   out_.Write(std::string_view(record_.data(), static_cast<size_t>(pen - record_.data())));
 }
 
+void FindData::OpenDirectory() {
+  directory_open_ = true;
+  std::string& out = out_.LineBuffer();
+  out += "dovfind.d(";
+  out += std::to_string(page_number_);
+  out += ",\"";
+  AppendJavaScriptText(description_, false, out);
+  out += "\",\"";
+  AppendJavaScriptText(conference_, false, out);
+  out += "\",\"";
+}
+
 void FindData::EndDirectory() {
   EndRecord();
-  if (!directory_open_) return;
+  if (!directory_open_) OpenDirectory();
   directory_open_ = false;
   out_.LineBuffer() += "\");";
   out_.EndLine();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "html/entry_cut.h"
+#include "html/listing_line.h"
 #include "text/text_lines.h"
 
 namespace listora {
@@ -21,13 +22,14 @@ namespace listora {
 //   dovfind.d(12,"UTILITIES","MAIN BOARD","size|date|day|name|description|link|...");
 //   dovfind.done(850000);                  the number of files
 //
-// One d() per page with files: its number, description and conference name, then six fields
-// per file, each ended by "|" (a "|" of the text itself as \u001fp, a \u001f as \u001fu). date:
-// the date as the page shows it, empty where that is the day as MM-DD-YY. day:
-// days since 1970-01-01 in base 36, "-" for an undated file, empty for the day of the file
-// before. link: the href before the name's own part (the name goes in percent-encoded), as
-// "+" and the href for one not used before, which gets the next number (from 0), as that
-// number for one used before, "-" for no link, empty for the link of the file before.
+// One d() per page, in page order: its number, description and conference name, then six
+// fields per file (none for a page without files), each ended by "|" (a "|" of the text
+// itself as \u001fp, a \u001f as \u001fu). date: the date as the page shows it, empty where
+// that is the day as MM-DD-YY. day: days since 1970-01-01 in base 36, "-" for an undated
+// file, empty for the day of the file before. link: the href before the name's own part (the
+// name goes in percent-encoded), as "+" and the href for one not used before, which gets the
+// next number (from 0), as that number for one used before, "-" for no link, empty for the
+// link of the file before.
 class FindData {
  public:
   // `link_start`: the start of every href, before its link path (LinkStartText).
@@ -35,12 +37,11 @@ class FindData {
 
   void BeginDirectory(int64_t page_number, std::string_view description,
                       std::string_view conference);
-  // One line of the directory's text as the page shows it: `entry` is the formatter's cut of
-  // that very line (nothing for a plain line), `location` the link path its name is linked
-  // under (empty for no link), and `location_record` the index's path record that path is
-  // made from, where the same record always gives the same path (-1 for none).
-  void Line(std::string_view line, const std::optional<EntryCut>& entry, std::string_view location,
-            int32_t location_record = -1);
+  // One line of the directory's text as the page shows it, with the formatter's cut of it;
+  // `location` the link path its name is linked under (empty for no link), and
+  // `location_record` the index's path record that path is made from, where the same record
+  // always gives the same path (-1 for none).
+  void Line(const ListingLine& line, std::string_view location, int32_t location_record = -1);
   void EndDirectory();
   // The closing line; the caller closes the file.
   void Finish();
@@ -67,9 +68,10 @@ class FindData {
     std::vector<size_t> ends_;  // where each path ends in paths_
   };
 
+  // Writes the start of the page's d(), up to its text.
+  void OpenDirectory();
   // Starts a file's record, and the page's d() before its first.
-  void Hold(std::string_view line, const EntryCut& entry, std::string_view location,
-            int32_t location_record);
+  void Hold(const ListingLine& line, std::string_view location, int32_t location_record);
   // The number of the link path `location`, made from `location_record`, and whether it is new.
   std::pair<uint32_t, bool> LinkNumber(std::string_view location, int32_t location_record);
   // Ends the open record with its link field and writes it.

@@ -57,7 +57,9 @@ void BM_FindDataPage(benchmark::State& state) {
   FindData data(out, "ftp://ftp.example.com/");
   for (auto _ : state) {
     data.BeginDirectory(1, "UTILITIES", "MAIN BOARD");
-    for (size_t i = 0; i < lines.size(); ++i) data.Line(lines[i], CutEntry(lines[i]), locations[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      data.Line(ReadListingLine(lines[i], CutEntry(lines[i])), locations[i]);
+    }
     data.EndDirectory();
   }
   state.SetItemsProcessed(state.iterations() * 1000);

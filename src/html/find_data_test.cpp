@@ -28,7 +28,7 @@ std::vector<std::string> DataLines(const std::vector<std::vector<TextLine>>& pag
     for (const std::vector<TextLine>& lines : pages) {
       data.BeginDirectory(page++, "UTILITIES", "MAIN BOARD");
       for (const TextLine& line : lines) {
-        data.Line(line.line, CutEntry(line.line), line.location, line.record);
+        data.Line(ReadListingLine(line.line, CutEntry(line.line)), line.location, line.record);
       }
       data.EndDirectory();
     }
@@ -143,10 +143,14 @@ TEST(FindDataTest, TextIsPlainAsciiWithEveryOtherByteEscaped) {
   for (const char c : lines[0]) EXPECT_TRUE(c >= 32 && c < 127) << static_cast<int>(c);
 }
 
-TEST(FindDataTest, APageWithoutFilesIsLeftOut) {
-  const std::vector<std::string> lines = DataLines({{{"   Only text", ""}}, {{"A.ZIP", ""}}});
-  ASSERT_EQ(lines.size(), 2U);
-  EXPECT_EQ(lines[0], "dovfind.d(2,\"UTILITIES\",\"MAIN BOARD\",\"||-|A.ZIP|||\");");
+// The directory list of the search page shows every page, files or none.
+TEST(FindDataTest, APageWithoutFilesHasNoRecords) {
+  const std::vector<std::string> lines =
+      DataLines({{{"   Only text", ""}, {"====[ Box ]====", ""}}, {{"A.ZIP", ""}}, {}});
+  ASSERT_EQ(lines.size(), 4U);
+  EXPECT_EQ(lines[0], "dovfind.d(1,\"UTILITIES\",\"MAIN BOARD\",\"\");");
+  EXPECT_EQ(lines[1], "dovfind.d(2,\"UTILITIES\",\"MAIN BOARD\",\"||-|A.ZIP|||\");");
+  EXPECT_EQ(lines[2], "dovfind.d(3,\"UTILITIES\",\"MAIN BOARD\",\"\");");
 }
 
 // The block-wise writers agree with the portable one on texts of every length up to a few

@@ -10,11 +10,13 @@
 namespace listora {
 
 // The search page "dovfind.htm": finds the board's files by words, by names with wildcards
-// and by listing date in the browser, from the data that FindData writes beside it.
-void WriteFindPage(TextLineWriter& page, std::string_view bbs_name);
+// and by listing date in the browser, and shows a directory's files, from the data that
+// FindData writes beside it. `feed_link`: its head names the feed "dovnew.xml" (--feed).
+void WriteFindPage(TextLineWriter& page, std::string_view bbs_name, bool feed_link = false);
 
 // HtmlDir + "\\dovfind.htm", under a temporary name until it is complete.
-void WriteFindPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name);
+void WriteFindPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name,
+                       bool feed_link = false);
 
 }  // namespace listora
 

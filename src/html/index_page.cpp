@@ -23,7 +23,7 @@ size_t IndexTitleIndent(std::string_view bbs_name) {
 }
 
 void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_view bbs_name,
-                    std::string_view web_base, bool find_line) {
+                    std::string_view web_base, IndexPageLinks links) {
   const std::string board = EscapeCp437Html(bbs_name);
   const std::string base = EscapeHtml(web_base);
 
@@ -36,9 +36,14 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
   page.WriteLine("<h1 align=\"center\"><font color=\"#0000FF\">" +
                  std::string(IndexTitleIndent(bbs_name), ' ') + board +
                  " File Directory Links</font></h1>");
-  if (find_line) {
+  if (links.find_page) {
     page.WriteLine(
         "<p align=\"center\"><a href=\"dovfind.htm\">Search all files and new uploads</a></p>");
+  }
+  if (links.feed) {
+    page.WriteLine(
+        "<p align=\"center\"><a href=\"dovnew.xml\" type=\"application/atom+xml\">New uploads "
+        "as a feed</a></p>");
   }
   page.WriteLine("</center>");
   page.WriteLine();
@@ -70,13 +75,13 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
 }
 
 void WriteIndexPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name,
-                        bool find_line) {
+                        IndexPageLinks links) {
   TextFileReader contents(fs, kContentsFile, FailurePoint::kOpenContentsForIndex,
                           FailurePoint::kReadContentsForIndex);
   TextFileWriter page(fs, settings.HtmlDir + std::string(kIndexPageName), WriteMode::kReplace,
                       FailurePoint::kCreateIndexPage, FailurePoint::kWriteIndexPage,
                       FailurePoint::kCloseIndexPage);
-  WriteIndexPage(contents.lines(), page.lines(), bbs_name, settings.WebBase, find_line);
+  WriteIndexPage(contents.lines(), page.lines(), bbs_name, settings.WebBase, links);
   page.Close();
 }
 

@@ -15,16 +15,21 @@ namespace listora {
 // stops at its index page.
 size_t IndexTitleIndent(std::string_view bbs_name);
 
+// The lines under the index page's title that link what a run writes besides the pages.
+struct IndexPageLinks {
+  bool find_page = false;  // the search page (--find)
+  bool feed = false;       // the feed of the newest files (--feed), after the search page's
+};
+
 // The index page: a table of every page written, by conference and description, each
 // description linking to "http://" + WebBase + "/DERIR" + digits + ".HTM". Reads the
 // "contents.$$$" lines in page order. The title needs a board name that fits it.
-// `find_line`: a line under the title links the search page.
 void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_view bbs_name,
-                    std::string_view web_base, bool find_line = false);
+                    std::string_view web_base, IndexPageLinks links = {});
 
 // The index stage: "contents.$$$" into HtmlDir + "\dovora.htm".
 void WriteIndexPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name,
-                        bool find_line = false);
+                        IndexPageLinks links = {});
 
 }  // namespace listora
 

@@ -15,13 +15,13 @@ std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 // The index page written from these "contents.$$$" bytes.
 std::string IndexPage(const std::string& contents, std::string_view bbs_name,
-                      std::string_view web_base, bool find_line = false) {
+                      std::string_view web_base, IndexPageLinks links = {}) {
   MemorySource source(contents);
   TextLineReader lines(source);
   MemorySink sink;
   {
     TextLineWriter page(sink);
-    WriteIndexPage(lines, page, bbs_name, web_base, find_line);
+    WriteIndexPage(lines, page, bbs_name, web_base, links);
   }
   return sink.bytes();
 }
@@ -63,14 +63,24 @@ TEST(IndexPageTest, NoPageGivesTheHeadAndTheEnd) {
   EXPECT_EQ(IndexPage("", "Test Board", "www.example.com"), Head(24, "Test Board") + kEnd);
 }
 
-// With --find, one line right after the title links the search page.
-TEST(IndexPageTest, TheSearchPageIsLinkedUnderTheTitle) {
-  std::string head = Head(24, "Test Board");
-  head.insert(head.find("</center>"),
-              "<p align=\"center\"><a href=\"dovfind.htm\">Search all files and new "
-              "uploads</a></p>\r\n");
-  EXPECT_EQ(IndexPage("GAMES" + Blanks(64) + "3\r\n", "Test Board", "w", true),
-            head + Row("", "http://w/DERIR3.HTM", "GAMES") + kEnd);
+// With --find and --feed, a line each right after the title links the search page and the
+// feed, in that order.
+TEST(IndexPageTest, TheSearchPageAndTheFeedAreLinkedUnderTheTitle) {
+  const std::string search =
+      "<p align=\"center\"><a href=\"dovfind.htm\">Search all files and new uploads</a></p>\r\n";
+  const std::string feed =
+      "<p align=\"center\"><a href=\"dovnew.xml\" type=\"application/atom+xml\">New uploads as a "
+      "feed</a></p>\r\n";
+  const struct {
+    IndexPageLinks links;
+    std::string lines;
+  } cases[] = {{{true, false}, search}, {{false, true}, feed}, {{true, true}, search + feed}};
+  for (const auto& c : cases) {
+    std::string head = Head(24, "Test Board");
+    head.insert(head.find("</center>"), c.lines);
+    EXPECT_EQ(IndexPage("GAMES" + Blanks(64) + "3\r\n", "Test Board", "w", c.links),
+              head + Row("", "http://w/DERIR3.HTM", "GAMES") + kEnd);
+  }
 }
 
 TEST(IndexPageTest, OneRowPerContentsLineInItsOrder) {

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "html/find_data.h"
+#include "html/listing_line.h"
+#include "html/new_files.h"
 
 namespace listora {
 
@@ -37,14 +39,16 @@ void LinesAhead::ReadLine() {
 }
 
 void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& formatter,
-                    FindData* find) {
+                    FindData* find, NewFiles* new_files) {
   const LinesAhead::Line line = lines.Next();
   formatter.FormatLine(line.text, line.look_up, page.LineBuffer());
   page.EndLine();
+  if (find == nullptr && new_files == nullptr) return;
+  const ListingLine listing = ReadListingLine(formatter.last_line(), formatter.last_entry());
   if (find != nullptr) {
-    find->Line(formatter.last_line(), formatter.last_entry(), formatter.last_location(),
-               formatter.last_location_record());
+    find->Line(listing, formatter.last_location(), formatter.last_location_record());
   }
+  if (new_files != nullptr) new_files->Line(listing, formatter.last_location());
 }
 
 }  // namespace listora

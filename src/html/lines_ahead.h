@@ -60,11 +60,12 @@ class LinesAhead {
 };
 
 class FindData;
+class NewFiles;
 
-// Takes the next line and writes its body line to the page, and, when `find` is given, the
-// line's file to the search page's data.
+// Takes the next line and writes its body line to the page, and, when given, the line's file
+// to the search page's data (`find`) and to the newest files of the feed (`new_files`).
 void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& formatter,
-                    FindData* find = nullptr);
+                    FindData* find = nullptr, NewFiles* new_files = nullptr);
 
 }  // namespace listora
 

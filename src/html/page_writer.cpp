@@ -48,11 +48,14 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
                       FailurePoint::kWritePage, FailurePoint::kClosePage);
   WritePageHeader(page.lines(), context.BBSName, entry.Description, members_only);
   FindData* const find = context.find;
+  NewFiles* const new_files = context.new_files;
   if (find != nullptr) find->BeginDirectory(page_number, entry.Description, entry.ConferenceName);
+  if (new_files != nullptr) new_files->BeginDirectory(page_number, entry);
   LinesAhead lines(text, context.formatter, in_members_list);
-  FormatNextLine(lines, page.lines(), context.formatter, find);
-  while (!lines.AtEnd()) FormatNextLine(lines, page.lines(), context.formatter, find);
+  FormatNextLine(lines, page.lines(), context.formatter, find, new_files);
+  while (!lines.AtEnd()) FormatNextLine(lines, page.lines(), context.formatter, find, new_files);
   if (find != nullptr) find->EndDirectory();
+  if (new_files != nullptr) new_files->EndDirectory();
   page.Close();
   return PageOutcome::kWritten;
 }

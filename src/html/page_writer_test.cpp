@@ -67,7 +67,7 @@ class ConvertDirectoryTest : public ::testing::Test {
     PathList members(settings_.MembersFile, PathList::LineForm::kAsWritten,
                      FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
     PageContext context{fs_,      status_,   settings_, bbs_name, *log_,
-                        contents, formatter, members,   nullptr};
+                        contents, formatter, members,   nullptr,  nullptr};
     return ConvertDirectory(context, entry_, page_number);
   }
 

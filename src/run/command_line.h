@@ -9,8 +9,8 @@ namespace listora {
 
 // What the command line asks for. No argument is the conversion run, exactly as ever, so that
 // an old cron line keeps its meaning; the options only quieten it or put the check in its
-// place, or add the search page. -q, -n and -f go together, also as one "-qnf"; -h, --help and
-// --version stand alone.
+// place, or add the search page and the feed. -q, -n, -f and -F go together, also as one
+// "-qnfF"; -h, --help and --version stand alone.
 struct CommandLine {
   enum class Action { kConvert, kCheck, kHelp, kVersion, kUsageError };
   Action action = Action::kConvert;
@@ -19,6 +19,7 @@ struct CommandLine {
   // understood".
   std::string not_understood;
   bool find = false;  // a run writes the search page and its data too; a check is the same
+  bool feed = false;  // a run writes the feed of the newest files too; a check is the same
 };
 
 // The arguments after the program's name.
@@ -32,11 +33,12 @@ bool PrintsTheEnd(bool quiet, bool is_terminal, bool ended_well);
 // The line standard error gets for an unknown option or a wrong combination, after
 // "listora: " and the argument that was not understood.
 inline constexpr std::string_view kUsageLine =
-    "usage: listora [-q | --quiet] [-n | --check] [-f | --find] | -h | --help | --version\n";
+    "usage: listora [-q | --quiet] [-n | --check] [-f | --find] [-F | --feed] | -h | --help |"
+    " --version\n";
 
 // What --help prints.
 inline constexpr std::string_view kHelpText =
-    "Usage: listora [-q | --quiet] [-n | --check] [-f | --find]\n"
+    "Usage: listora [-q | --quiet] [-n | --check] [-f | --find] [-F | --feed]\n"
     "       listora -h | --help | --version\n"
     "Converts the file directories of a PCBoard board into HTML pages. Every\n"
     "setting comes from listora.cfg in the current folder, the drive letters\n"
@@ -53,11 +55,17 @@ inline constexpr std::string_view kHelpText =
     "  -f, --find     also write the search page dovfind.htm and its data\n"
     "                 dovfind.js into HtmlDir, linked from the index page: it\n"
     "                 finds files by words, by names with * and ?, and by\n"
-    "                 listing date; with -n the check is the same as without\n"
+    "                 listing date, and shows each directory's files in a\n"
+    "                 layout that reads on a phone; with -n the check is the\n"
+    "                 same as without\n"
+    "  -F, --feed     also write dovnew.xml into HtmlDir, an Atom feed of the\n"
+    "                 100 newest dated files, linked from the index page and\n"
+    "                 named by the search page; with -n the check is the same\n"
+    "                 as without\n"
     "  -h, --help     print this help\n"
     "      --version  print the version\n"
-    "-q, -n and -f go together, also as -qnf; -h, --help and --version stand\n"
-    "alone.\n"
+    "-q, -n, -f and -F go together, also as -qnfF; -h, --help and --version\n"
+    "stand alone.\n"
     "\n"
     "See listora(1) for the configuration, the drive map and the files.\n";
 

@@ -15,6 +15,7 @@ struct CommandLineCase {
   Action action;
   bool quiet;
   bool find = false;
+  bool feed = false;
 };
 
 std::string Joined(const std::vector<std::string_view>& arguments) {
@@ -63,14 +64,22 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{""}, Action::kUsageError, false},
       {{"listora.cfg"}, Action::kUsageError, false},
       {{"-q", "listora.cfg"}, Action::kUsageError, false},
-      {{"-F"}, Action::kUsageError, false},
       {{"--find=yes"}, Action::kUsageError, false},
+      {{"-F"}, Action::kConvert, false, false, true},
+      {{"--feed", "--find"}, Action::kConvert, false, true, true},
+      {{"-qfF"}, Action::kConvert, true, true, true},
+      {{"-nF"}, Action::kCheck, false, false, true},
+      {{"-hF"}, Action::kUsageError, false},
+      {{"--feed", "--version"}, Action::kUsageError, false},
+      {{"--feed=yes"}, Action::kUsageError, false},
+      {{"--Feed"}, Action::kUsageError, false},
   };
   for (const CommandLineCase& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.action, c.action) << Joined(c.arguments);
     EXPECT_EQ(line.quiet, c.quiet) << Joined(c.arguments);
     EXPECT_EQ(line.find, c.find) << Joined(c.arguments);
+    EXPECT_EQ(line.feed, c.feed) << Joined(c.arguments);
   }
 }
 
@@ -128,7 +137,7 @@ TEST(CommandLineTest, HelpNamesTheConfigurationAndEveryOption) {
   const std::string help(kHelpText);
   EXPECT_NE(help.find("listora.cfg in the current folder"), std::string::npos);
   for (const char* option :
-       {"-q, --quiet", "-n, --check", "-f, --find", "-h, --help", "--version"}) {
+       {"-q, --quiet", "-n, --check", "-f, --find", "-F, --feed", "-h, --help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   size_t start = 0;

@@ -53,11 +53,12 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
   fs.RemovePages(settings.HtmlDir, FailurePoint::kRemoveOldPages);
   fs.RemoveIfExists(settings.HtmlDir + std::string(kIndexPageName),
                     FailurePoint::kRemoveOldIndexPage);
-  // A run without --find leaves no search page that would search old pages.
+  // A run without --find (--feed) leaves no search page (feed) of old pages.
   fs.RemoveIfExists(settings.HtmlDir + std::string(kFindPageName),
                     FailurePoint::kRemoveOldFindPage);
   fs.RemoveIfExists(settings.HtmlDir + std::string(kFindDataName),
                     FailurePoint::kRemoveOldFindData);
+  fs.RemoveIfExists(settings.HtmlDir + std::string(kFeedName), FailurePoint::kRemoveOldFeed);
 
   TextFileWriter contents(fs, kContentsFile, WriteMode::kCreate, FailurePoint::kCreateContents,
                           FailurePoint::kWriteContentsLine, FailurePoint::kCloseContents);
@@ -78,6 +79,7 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
                       FailurePoint::kCloseFindData);
     find.emplace(find_file->lines(), LinkStartText(settings));
   }
+  if (state.feed) state.new_files.emplace(LinkStartText(settings));
   PageContext context{fs,
                       status,
                       settings,
@@ -86,7 +88,8 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
                       contents.lines(),
                       formatter,
                       members,
-                      find ? &*find : nullptr};
+                      find ? &*find : nullptr,
+                      state.new_files ? &*state.new_files : nullptr};
 
   PageSteps steps(fs, skip_list, context);
   WalkDirectoryList(directories.lines(), state.PageNumber, steps);

@@ -8,6 +8,7 @@
 #include "config/selection_list.h"
 #include "config/settings.h"
 #include "config/work_files.h"
+#include "html/feed.h"
 #include "html/find_page.h"
 #include "html/index_page.h"
 #include "pcboard/conference_list.h"
@@ -133,6 +134,7 @@ std::string FileReadAt(FailurePoint point, const RunState& state) {
     case FailurePoint::kRemoveContentsFile:
     case FailurePoint::kRemoveOldFindPage:
     case FailurePoint::kRemoveOldFindData:
+    case FailurePoint::kRemoveOldFeed:
     case FailurePoint::kOpenDirectoryText:
     case FailurePoint::kReadDirectoryText:
     case FailurePoint::kWriteContentsLine:
@@ -159,6 +161,9 @@ std::string FileReadAt(FailurePoint point, const RunState& state) {
     case FailurePoint::kCreateFindPage:
     case FailurePoint::kWriteFindPage:
     case FailurePoint::kCloseFindPage:
+    case FailurePoint::kCreateFeed:
+    case FailurePoint::kWriteFeed:
+    case FailurePoint::kCloseFeed:
       return {};
   }
   return {};
@@ -203,8 +208,9 @@ int RunStages(FileSystem& fs, Console& console, Diagnostics& diagnostics, RunSta
   RunConversionStage(fs, status, state, log);
   log.Close();
 
-  WriteIndexPageFile(fs, settings, state.board.BBSName, state.find_page);
-  if (state.find_page) WriteFindPageFile(fs, settings, state.board.BBSName);
+  WriteIndexPageFile(fs, settings, state.board.BBSName, {state.find_page, state.feed});
+  if (state.find_page) WriteFindPageFile(fs, settings, state.board.BBSName, state.feed);
+  if (state.new_files) WriteFeedFile(fs, settings, state.board.BBSName, state.new_files->Newest());
   log.Reopen();
   log.ClosingCopies(PcboardDatPath(settings.PcbDir));
   log.Close();
@@ -215,9 +221,11 @@ int RunStages(FileSystem& fs, Console& console, Diagnostics& diagnostics, RunSta
 
 }  // namespace
 
-int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page) {
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page,
+               bool feed) {
   RunState state;
   state.find_page = find_page;
+  state.feed = feed;
   ConsoleStatus status(console, diagnostics);
   try {
     return RunStages(fs, console, diagnostics, status, state);

@@ -180,8 +180,15 @@ struct Outcome {
   std::vector<std::string> recorded;
 };
 
-Outcome RunFrom(const Tree& start, bool find, FaultClass fault, FaultSpan span, uint64_t first,
-                uint64_t budget, bool record = false, bool busy = false) {
+// What a run writes besides the pages: the search page and its data (--find), written while
+// the pages are, and the feed (--feed), written after them.
+struct Options {
+  bool find = false;
+  bool feed = false;
+};
+
+Outcome RunFrom(const Tree& start, Options options, FaultClass fault, FaultSpan span,
+                uint64_t first, uint64_t budget, bool record = false, bool busy = false) {
   MemoryHostFiles host{kRunFolder};
   Load(host, start);
   if (busy) {
@@ -197,7 +204,7 @@ Outcome RunFrom(const Tree& start, bool find, FaultClass fault, FaultSpan span, 
     Console console(sink, false);
     Diagnostics diagnostics(fs);
     try {
-      outcome.status = RunListora(fs, console, diagnostics, find);
+      outcome.status = RunListora(fs, console, diagnostics, options.find, options.feed);
     } catch (...) {
       outcome.escaped = true;
     }
@@ -219,11 +226,11 @@ Outcome RunFrom(const Tree& start, bool find, FaultClass fault, FaultSpan span, 
 
 constexpr uint64_t kNoBudget = UINT64_MAX / 4;
 
-Tree StartTree(Links links, Start start, bool find) {
+Tree StartTree(Links links, Start start, Options options) {
   Tree tree = SampleRunFolder();
   tree["listora.cfg"] = Configuration(links);
   if (start != Start::kRerun) return tree;
-  tree = RunFrom(tree, find, FaultClass::kOther, FaultSpan::kNone, 0, kNoBudget).after;
+  tree = RunFrom(tree, options, FaultClass::kOther, FaultSpan::kNone, 0, kNoBudget).after;
   tree["web/listora.tmp"] = "file:<html><body>half a pa";
   // The files the run writes in place, and the work files, as further names of PCBoard's files,
   // which must never change through them.
@@ -410,7 +417,7 @@ void ExpectFinished(const Outcome& run, const Outcome& clean, FaultClass fault, 
 // One test case of the sweep, named for ctest ("ftp_rerun_disk_full_only").
 struct SweepCase {
   Links links;
-  bool find;  // --find: the search page's data is written while the pages are
+  Options options;
   Start start;
   FaultClass fault;
   FaultSpan span;
@@ -419,8 +426,8 @@ struct SweepCase {
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) { *out << sweep.name; }
 
-// Both link modes and FTP with --find, both starts, every class, one operation failing and all
-// from it on.
+// Both link modes, FTP with --find and URL with --feed, both starts, every class, one operation
+// failing and all from it on.
 std::vector<SweepCase> EverySweepCase() {
   static const char* const kFaultNames[] = {"not_found", "missing_folder", "permission",
                                             "disk_full", "too_many_files", "short_write",
@@ -429,15 +436,17 @@ std::vector<SweepCase> EverySweepCase() {
   std::vector<SweepCase> cases;
   const struct {
     Links links;
-    bool find;
+    Options options;
     const char* name;
-  } kinds[] = {
-      {Links::kFtp, false, "ftp_"}, {Links::kUrl, false, "url_"}, {Links::kFtp, true, "ftp_find_"}};
+  } kinds[] = {{Links::kFtp, {}, "ftp_"},
+               {Links::kUrl, {}, "url_"},
+               {Links::kFtp, {.find = true}, "ftp_find_"},
+               {Links::kUrl, {.feed = true}, "url_feed_"}};
   for (const auto& kind : kinds) {
     for (const Start start : {Start::kFresh, Start::kRerun, Start::kBusy}) {
       for (int fault = 0; fault <= static_cast<int>(FaultClass::kOther); ++fault) {
         for (const FaultSpan span : {FaultSpan::kOnly, FaultSpan::kFromOn}) {
-          cases.push_back({kind.links, kind.find, start, static_cast<FaultClass>(fault), span,
+          cases.push_back({kind.links, kind.options, start, static_cast<FaultClass>(fault), span,
                            std::string(kind.name) + kStartNames[static_cast<int>(start)] +
                                kFaultNames[fault] +
                                (span == FaultSpan::kOnly ? "_only" : "_from_on")});
@@ -455,10 +464,10 @@ class FaultSweepTest : public testing::TestWithParam<SweepCase> {};
 // exception, never a changed file of PCBoard's, a page cut short, a temporary page left over
 // or a handle left open.
 TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
-  const auto& [links, find, start_kind, fault, span, name] = GetParam();
-  const Tree start = StartTree(links, start_kind, find);
+  const auto& [links, options, start_kind, fault, span, name] = GetParam();
+  const Tree start = StartTree(links, start_kind, options);
   const bool busy = start_kind == Start::kBusy;
-  const Outcome clean = RunFrom(start, find, fault, FaultSpan::kNone, 0, kNoBudget, true, busy);
+  const Outcome clean = RunFrom(start, options, fault, FaultSpan::kNone, 0, kNoBudget, true, busy);
   ASSERT_EQ(clean.status, kFinished) << clean.screen;
   ASSERT_EQ(clean.open_handles, 0u);
   ASSERT_EQ(clean.recorded.size(), clean.operations);
@@ -471,7 +480,7 @@ TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
     const std::string& operation = clean.recorded[n - 1];
     SCOPED_TRACE("operation " + std::to_string(n) + " of " + std::to_string(count) + ": " +
                  operation);
-    const Outcome run = RunFrom(start, find, fault, span, n, budget, false, busy);
+    const Outcome run = RunFrom(start, options, fault, span, n, budget, false, busy);
     ASSERT_FALSE(run.escaped) << "an exception left RunListora";
     ASSERT_FALSE(run.over_budget) << run.operations << " operations";
     EXPECT_EQ(run.open_handles, 0u);

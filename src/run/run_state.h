@@ -2,9 +2,11 @@
 #define LISTORA_RUN_RUN_STATE_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "config/selection_list.h"
 #include "config/settings.h"
+#include "html/new_files.h"
 #include "pcboard/file_index.h"
 #include "pcboard/pcboard_dat.h"
 #include "text/numbers.h"
@@ -22,6 +24,9 @@ struct RunState {
   Number NumOfConferences = 0;
   int64_t PageNumber = 0;
   bool find_page = false;  // --find: the search page and its data are written too
+  bool feed = false;       // --feed: the feed of the newest files is written too
+  // With --feed, the newest files, kept by the conversion stage for the feed after it.
+  std::optional<NewFiles> new_files;
 };
 
 }  // namespace listora
