@@ -61,7 +61,9 @@ RunResult RunListora(const std::string& cwd, const std::vector<std::string>& arg
 // from outside. A program still running when the object goes is killed.
 class RunningListora {
  public:
-  explicit RunningListora(const std::string& cwd, const std::vector<std::string>& args = {});
+  // `ignored_signals` are ignored from the program's start, as nohup ignores SIGHUP.
+  explicit RunningListora(const std::string& cwd, const std::vector<std::string>& args = {},
+                          const std::vector<int>& ignored_signals = {});
   ~RunningListora();
   RunningListora(const RunningListora&) = delete;
   RunningListora& operator=(const RunningListora&) = delete;
