@@ -373,8 +373,9 @@ TEST(SetupHintTest, ARightSetUpTellsNothing) {
 }
 
 // True when `text` reaches a terminal as characters only: well-formed UTF-8 holding no C0
-// control but LF, no DEL and no C1 control (U+0080 to U+009F), and no byte outside a sequence
-// (a lone 0x9B is the CSI of a terminal that reads 8-bit controls).
+// control but LF, no DEL, no C1 control (U+0080 to U+009F), no bidirectional control (U+061C,
+// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which reorders the line shown, and no
+// byte outside a sequence (a lone 0x9B is the CSI of a terminal that reads 8-bit controls).
 bool HoldsNoControl(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -395,6 +396,10 @@ bool HoldsNoControl(std::string_view text) {
     if (code_point < least || code_point > 0x10FFFF) return false;
     if (code_point >= 0xD800 && code_point <= 0xDFFF) return false;
     if (code_point <= 0x9F) return false;
+    const bool bidi = code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
+                      (code_point >= 0x202A && code_point <= 0x202E) ||
+                      (code_point >= 0x2066 && code_point <= 0x2069);
+    if (bidi) return false;
     i += length;
   }
   return true;
@@ -540,7 +545,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "letter case [line number 900]\n",
                     "directory text \"C:\\FILES\\GONE.TXT\" -> "
                     "b\xc3\xa4rd\\xED\\xA0\\x80\\xE2\\x82/files/GONE.TXT: error 53 (file not "
-                    "found), passed over: no page"}),
+                    "found), passed over: no page"},
+        // A right-to-left override in a folder name would show the rest of the line reversed,
+        // "GONE.TXT" as "TXT.ENOG" and the line's end before its start.
+        HostileCase{"DriveFolderWithARightToLeftOverride",
+                    [](Board& board, const TempFolder& folder) {
+                      folder.Put(HostPathOf("C:\\PCB\\ONE.LST"),
+                                 DirListFile({{"C:\\FILES\\GONE.TXT", "Gone"},
+                                              {"C:\\FILES\\ONE.TXT", "One"}}));
+                      board.Write(folder);
+                      MoveDriveC(folder, "pcb\xe2\x80\xae");
+                    },
+                    "listora: warning: passed over page 1 of the directory list after error 53 "
+                    "(file not found) at C:\\FILES\\GONE.TXT (pcb\\xE2\\x80\\xAE/files/GONE.TXT): "
+                    "pcb\\xE2\\x80\\xAE/files/GONE.TXT does not exist, in any letter case "
+                    "[line number 900]\n",
+                    "directory text \"C:\\FILES\\GONE.TXT\" -> pcb\\xE2\\x80\\xAE/files/GONE.TXT: "
+                    "error 53 (file not found), passed over: no page"}),
     [](const testing::TestParamInfo<HostileCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
