@@ -189,6 +189,16 @@ bool RunningListora::HasEnded() {
 
 std::string RunningListora::ErrorSoFar() const { return Slurp(capture_.path() + "/err"); }
 
+std::vector<std::string> RunningListora::OpenFiles() const {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error) files.push_back(target.string());
+  }
+  return files;
+}
+
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -78,6 +78,10 @@ class RunningListora {
   bool HasEnded();
   // What the program has written to standard error so far.
   std::string ErrorSoFar() const;
+  // What each of the program's open descriptors stands for, as /proc shows it: a path, with
+  // " (deleted)" after it for a file that has no name (an unnamed file shows as its folder,
+  // "/" and "#" and a number).
+  std::vector<std::string> OpenFiles() const;
 
  private:
   TempFolder capture_;
