@@ -23,6 +23,7 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
     // The directory policy: this directory is passed over; its number stays without a page.
     // The closing line of the directory list reads as an empty path and is no directory.
     if (entry.Path.empty()) return PageOutcome::kTextFailedToOpen;
+    ++context.tally.passed_over;
     context.status.PassedOver(failure, entry.Path,
                               "page " + std::to_string(page_number) + " of the directory list");
     return PageOutcome::kTextFailedToOpen;
@@ -38,6 +39,7 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   FileSource source(*text_file, FailurePoint::kReadDirectoryText);
   DirectoryText text(source);
   text.SkipHeaderLines(settings.SkipLines);
+  const bool passed_over_whole = text.AtEndOfText();
   // The members list names the directories open to everyone; a page of any other directory is
   // marked for members only.
   const bool in_members_list =
@@ -50,10 +52,14 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   FindData* const find = context.find;
   if (find != nullptr) find->BeginDirectory(page_number, entry.Description, entry.ConferenceName);
   LinesAhead lines(text, context.formatter, in_members_list);
-  FormatNextLine(lines, page.lines(), context.formatter, find);
-  while (!lines.AtEnd()) FormatNextLine(lines, page.lines(), context.formatter, find);
+  int64_t entries = 0;
+  do {
+    FormatNextLine(lines, page.lines(), context.formatter, find);
+    entries += context.formatter.last_entry() ? 1 : 0;
+  } while (!lines.AtEnd());
   if (find != nullptr) find->EndDirectory();
   page.Close();
+  context.tally.AddPage(passed_over_whole, entries);
   return PageOutcome::kWritten;
 }
 

@@ -86,7 +86,8 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
                       contents.lines(),
                       formatter,
                       members,
-                      find ? &*find : nullptr};
+                      find ? &*find : nullptr,
+                      state.pages};
 
   PageSteps steps(fs, skip_list, context);
   WalkDirectoryList(directories.lines(), state.PageNumber, steps);
