@@ -1,7 +1,8 @@
 // Builds the directory list from an arbitrary conference list and arbitrary directory-list
 // files, and compares the "dirlist.$$$" it leaves with the table worked out record by record:
-// the distinct upper-cased, trimmed paths in order of first appearance, at most 2500, each
-// NUL, LF, CR and Ctrl-Z of a field written as a blank. Read back by the line rule, every row
+// the upper-cased, trimmed paths in order of first appearance, at most 2500, each NUL, LF, CR
+// and Ctrl-Z of a field written as a blank, and paths distinct as the list carries them (so
+// blanked, and without the blanks at their end). Read back by the line rule, every row
 // is one line with its three fields in their columns, and the closing line follows.
 //
 // Input: byte 0 of 240 or more asks for (byte 0 - 239) x 200 stamped copies of the first record
@@ -96,9 +97,12 @@ std::vector<Row> ExpectedRows(const std::map<std::string, std::string>& files,
     const std::string_view file = found->second;
     for (size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize) {
       const std::string record_path = Upper(Trimmed(file.substr(at, 30)));
-      if (record_path.empty() || known.contains(record_path)) continue;
+      // Known as the list carries it: blanked, the blanks at its end lost in the padding.
+      std::string carried = Blanked(record_path);
+      while (!carried.empty() && carried.back() == ' ') carried.pop_back();
+      if (record_path.empty() || known.contains(carried)) continue;
       if (rows.size() == kTableRows) break;
-      known.insert(record_path);
+      known.insert(carried);
       rows.push_back(
           {Blanked(record_path), Blanked(Upper(Trimmed(file.substr(at + 59, 35)))), Blanked(name)});
     }

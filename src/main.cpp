@@ -40,8 +40,10 @@ int Check(listora::StandardOutput& output, bool quiet) {
   listora::MemorySink report;
   listora::Diagnostics diagnostics(fs);
   const int status = listora::CheckSetUp(fs, report, diagnostics);
-  if (PrintsTheEnd(quiet, status)) output.WriteBytes(report.bytes());
+  // The warnings come before the report, so that its verdict is the last line.
   std::fputs(diagnostics.text().c_str(), stderr);
+  std::fflush(stderr);
+  if (PrintsTheEnd(quiet, status)) output.WriteBytes(report.bytes());
   return status;
 }
 

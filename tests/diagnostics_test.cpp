@@ -372,9 +372,146 @@ TEST(SetupHintTest, ARightSetUpTellsNothing) {
   EXPECT_EQ(run.err, "");
 }
 
+struct WarningCase {
+  const char* name;
+  std::function<void(Board&, const TempFolder&)> change;
+  std::string err;  // the whole of standard error, of the check and of the run alike
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingWarningTest : public testing::TestWithParam<WarningCase> {};
+
+// A setting read in a way the operator most likely did not mean, and a run that publishes an
+// empty site, are told on standard error by the check and by the run, with --quiet too (cron
+// mails them), and change neither the exit status nor the screen.
+TEST_P(SettingWarningTest, TheCheckAndAQuietRunTellTheSame) {
+  const WarningCase& c = GetParam();
+  TempFolder folder;
+  Board board = OneDirectoryBoard(folder);
+  c.change(board, folder);
+  board.Write(folder);
+  const RunResult check = RunListora(folder.path(), {"--check"});
+  const RunResult run = RunListora(folder.path(), {"--quiet"});
+  EXPECT_EQ(check.exit_status, 0) << check.out;
+  EXPECT_TRUE(check.out.ends_with("\na run can go ahead\n")) << check.out;
+  EXPECT_EQ(check.err, c.err);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_TRUE(folder.Exists(HostPathOf("C:\\WEB\\dovora.htm")));
+}
+
+// What each warning names: the setting in listora.cfg, the HTML folder, or the index page.
+const std::string kWebHint = "listora: warning: C:\\WEB\\ (drive_c/web): ";
+const std::string kIndexHint = "listora: warning: C:\\WEB\\dovora.htm (drive_c/web/dovora.htm): ";
+const std::string kHeaderLinesFix =
+    ": write the number of header lines at the top of the directory texts in digits, \"0\" for "
+    "none\n";
+const std::string kEveryLineOfTheText =
+    "passes over 1 header line at the top of each directory text, which is every line of the "
+    "text converted, so every page is empty: write the number of header lines the texts have, "
+    "\"0\" for none\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Warnings, SettingWarningTest,
+    testing::Values(
+        WarningCase{"SoundSetUp", [](Board&, const TempFolder&) {}, ""},
+        WarningCase{"SkipLinesWithBlanksAround",
+                    [](Board& board, const TempFolder&) { board.config.skip_lines = " 0 "; }, ""},
+        WarningCase{"SkipLinesEmpty",
+                    [](Board& board, const TempFolder&) { board.config.skip_lines = ""; }, ""},
+        WarningCase{"SkipLinesNegative",
+                    [](Board& board, const TempFolder&) { board.config.skip_lines = "-3"; },
+                    kConfigHint +
+                        "line 2, SkipLines, reads \"-3\" as a number below 0, so every directory "
+                        "text is passed over whole and every page is empty" +
+                        kHeaderLinesFix},
+        WarningCase{"SkipLinesInWords",
+                    [](Board& board, const TempFolder&) { board.config.skip_lines = "two"; },
+                    kConfigHint +
+                        "line 2, SkipLines, reads \"two\" as 0, so no header line is passed over" +
+                        kHeaderLinesFix},
+        WarningCase{"SkipLinesWithAWordAfter",
+                    [](Board& board, const TempFolder&) { board.config.skip_lines = "3x"; },
+                    kConfigHint +
+                        "line 2, SkipLines, reads \"3x\" as 3, so 3 header lines are passed over" +
+                        kHeaderLinesFix + kConfigHint +
+                        "line 2, SkipLines, passes over 3 header lines at the top of each "
+                        "directory text, which is every line of the text converted, so every page "
+                        "is empty: write the number of header lines the texts have, \"0\" for "
+                        "none\n"},
+        WarningCase{"SkipLinesWithAFraction",
+                    [](Board& board, const TempFolder&) { board.config.skip_lines = "2.5"; },
+                    kConfigHint +
+                        "line 2, SkipLines, reads \"2.5\" as a number that is not whole, so every "
+                        "directory text is passed over whole and every page is empty" +
+                        kHeaderLinesFix},
+        WarningCase{
+            "SkipLinesWithAnExponent",
+            [](Board& board, const TempFolder&) { board.config.skip_lines = "1E0"; },
+            kConfigHint + "line 2, SkipLines, reads \"1E0\" as 1, so 1 header line is passed over" +
+                kHeaderLinesFix + kConfigHint + "line 2, SkipLines, " + kEveryLineOfTheText},
+        WarningCase{"SkipLinesOverEveryLine",
+                    [](Board& board, const TempFolder&) { board.config.skip_lines = "1"; },
+                    kConfigHint + "line 2, SkipLines, " + kEveryLineOfTheText},
+        WarningCase{"ConfSelectSound",
+                    [](Board& board, const TempFolder&) { board.config.conf_select = "1"; }, ""},
+        WarningCase{"ConfSelectItemNotUnderstood",
+                    [](Board& board, const TempFolder&) { board.config.conf_select = "1, x"; },
+                    kConfigHint +
+                        "line 12, ConfSelect, item \" x\" is neither a conference number nor a "
+                        "range such as 2-5: it reads as 0, which selects no conference: write "
+                        "conference numbers and ranges, such as 1-3,7\n"},
+        WarningCase{"ConfSelectBeyondTheLastConference",
+                    [](Board& board, const TempFolder&) { board.config.conf_select = "2"; },
+                    kConfigHint +
+                        "line 12, ConfSelect, item \"2\" goes beyond the board's conferences (the "
+                        "board's last conference is 1), so it selects no conference: write the "
+                        "conferences the board has, or ALL\n" +
+                        kConfigHint +
+                        "line 12, ConfSelect, \"2\" selects no conference, so the run converts no "
+                        "directory and the index page has no row: write the conferences to "
+                        "convert, such as 1-3,7, or ALL\n"},
+        WarningCase{"ConfSelectBackwards",
+                    [](Board& board, const TempFolder&) { board.config.conf_select = "1-0,1"; },
+                    kConfigHint +
+                        "line 12, ConfSelect, item \"1-0\" runs backwards, so it selects no "
+                        "conference: write it \"0-1\"\n"},
+        WarningCase{"ConfSelectOfLettersAlone",
+                    [](Board& board, const TempFolder&) { board.config.conf_select = "a-b"; },
+                    kConfigHint +
+                        "line 12, ConfSelect, item \"a-b\" is neither a conference number nor a "
+                        "range such as 2-5: it reads as 0, which selects no conference: write "
+                        "conference numbers and ranges, such as 1-3,7\n" +
+                        kConfigHint +
+                        "line 12, ConfSelect, \"a-b\" selects no conference, so the run converts "
+                        "no directory and the index page has no row: write the conferences to "
+                        "convert, such as 1-3,7, or ALL\n"},
+        WarningCase{"SkipListNamesEveryDirectory",
+                    [](Board& board, const TempFolder& folder) {
+                      board.config.skip_file = "C:\\PCB\\SKIP.LST";
+                      folder.Put(HostPathOf("C:\\PCB\\SKIP.LST"), "C:\\FILES\\ONE.TXT\r\n");
+                    },
+                    kIndexHint +
+                        "the index page has no row, as the directory-list file of the "
+                        "conference listed names no directory, or the skip list names each one: "
+                        "the set-up check, listora --check, tells what became of each\n"},
+        WarningCase{"TextsWithoutAFileEntry",
+                    [](Board&, const TempFolder& folder) {
+                      folder.Put(HostPathOf("C:\\FILES\\ONE.TXT"), " Read me\r\nab\r\n");
+                    },
+                    kWebHint +
+                        "the page converted holds no file entry (a line of 3 bytes or more that "
+                        "does not start with a blank), so the site lists no file: see that the "
+                        "directory-list files name the board's file listings, and that SkipLines "
+                        "(line 2 of listora.cfg) passes over their header lines only\n"}),
+    [](const testing::TestParamInfo<WarningCase>& param_info) { return param_info.param.name; });
+
 // True when `text` reaches a terminal as characters only: well-formed UTF-8 holding no C0
-// control but LF, no DEL and no C1 control (U+0080 to U+009F), and no byte outside a sequence
-// (a lone 0x9B is the CSI of a terminal that reads 8-bit controls).
+// control but LF, no DEL, no C1 control (U+0080 to U+009F), no bidirectional control (U+061C,
+// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which reorders the line shown, and no
+// byte outside a sequence (a lone 0x9B is the CSI of a terminal that reads 8-bit controls).
 bool HoldsNoControl(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -395,6 +532,10 @@ bool HoldsNoControl(std::string_view text) {
     if (code_point < least || code_point > 0x10FFFF) return false;
     if (code_point >= 0xD800 && code_point <= 0xDFFF) return false;
     if (code_point <= 0x9F) return false;
+    const bool bidi = code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
+                      (code_point >= 0x202A && code_point <= 0x202E) ||
+                      (code_point >= 0x2066 && code_point <= 0x2069);
+    if (bidi) return false;
     i += length;
   }
   return true;
@@ -540,7 +681,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "letter case [line number 900]\n",
                     "directory text \"C:\\FILES\\GONE.TXT\" -> "
                     "b\xc3\xa4rd\\xED\\xA0\\x80\\xE2\\x82/files/GONE.TXT: error 53 (file not "
-                    "found), passed over: no page"}),
+                    "found), passed over: no page"},
+        // A right-to-left override in a folder name would show the rest of the line reversed,
+        // "GONE.TXT" as "TXT.ENOG" and the line's end before its start.
+        HostileCase{"DriveFolderWithARightToLeftOverride",
+                    [](Board& board, const TempFolder& folder) {
+                      folder.Put(HostPathOf("C:\\PCB\\ONE.LST"),
+                                 DirListFile({{"C:\\FILES\\GONE.TXT", "Gone"},
+                                              {"C:\\FILES\\ONE.TXT", "One"}}));
+                      board.Write(folder);
+                      MoveDriveC(folder, "pcb\xe2\x80\xae");
+                    },
+                    "listora: warning: passed over page 1 of the directory list after error 53 "
+                    "(file not found) at C:\\FILES\\GONE.TXT (pcb\\xE2\\x80\\xAE/files/GONE.TXT): "
+                    "pcb\\xE2\\x80\\xAE/files/GONE.TXT does not exist, in any letter case "
+                    "[line number 900]\n",
+                    "directory text \"C:\\FILES\\GONE.TXT\" -> pcb\\xE2\\x80\\xAE/files/GONE.TXT: "
+                    "error 53 (file not found), passed over: no page"}),
     [](const testing::TestParamInfo<HostileCase>& param_info) { return param_info.param.name; });
 
 }  // namespace

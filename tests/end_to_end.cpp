@@ -84,9 +84,11 @@ std::string Slurp(const std::string& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Starts the binary in `cwd` with its output going as asked and standard error to `err_file`.
+// Starts the binary in `cwd` with its output going as asked, standard error to `err_file` and
+// `ignored_signals` ignored.
 int StartListora(const std::string& cwd, const std::vector<std::string>& args, Output output,
-                 const std::string& out_file, const std::string& err_file) {
+                 const std::string& out_file, const std::string& err_file,
+                 const std::vector<int>& ignored_signals = {}) {
   // A pipe without reader: its reading end is closed before the program could ever see it.
   int pipe_ends[2] = {-1, -1};
   if (output == Output::kPipeWithoutReader) {
@@ -112,6 +114,10 @@ int StartListora(const std::string& cwd, const std::vector<std::string>& args, O
     } else {
       dup2(out, 1);
     }
+    // An ignored signal stays ignored across exec, as it does for a program nohup starts.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (const int signal_number : ignored_signals) sigaction(signal_number, &ignore, nullptr);
     std::vector<char*> argv;
     std::string binary = LISTORA_BINARY;
     argv.push_back(binary.data());
@@ -146,9 +152,10 @@ RunResult RunListora(const std::string& cwd, const std::vector<std::string>& arg
   return ResultOf(status, out_file, err_file);
 }
 
-RunningListora::RunningListora(const std::string& cwd, const std::vector<std::string>& args)
+RunningListora::RunningListora(const std::string& cwd, const std::vector<std::string>& args,
+                               const std::vector<int>& ignored_signals)
     : pid_(StartListora(cwd, args, Output::kCaptured, capture_.path() + "/out",
-                        capture_.path() + "/err")) {}
+                        capture_.path() + "/err", ignored_signals)) {}
 
 RunningListora::~RunningListora() {
   if (ended_) return;
@@ -181,6 +188,16 @@ bool RunningListora::HasEnded() {
 }
 
 std::string RunningListora::ErrorSoFar() const { return Slurp(capture_.path() + "/err"); }
+
+std::vector<std::string> RunningListora::OpenFiles() const {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error) files.push_back(target.string());
+  }
+  return files;
+}
 
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;

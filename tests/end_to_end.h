@@ -61,7 +61,9 @@ RunResult RunListora(const std::string& cwd, const std::vector<std::string>& arg
 // from outside. A program still running when the object goes is killed.
 class RunningListora {
  public:
-  explicit RunningListora(const std::string& cwd, const std::vector<std::string>& args = {});
+  // `ignored_signals` are ignored from the program's start, as nohup ignores SIGHUP.
+  explicit RunningListora(const std::string& cwd, const std::vector<std::string>& args = {},
+                          const std::vector<int>& ignored_signals = {});
   ~RunningListora();
   RunningListora(const RunningListora&) = delete;
   RunningListora& operator=(const RunningListora&) = delete;
@@ -76,6 +78,10 @@ class RunningListora {
   bool HasEnded();
   // What the program has written to standard error so far.
   std::string ErrorSoFar() const;
+  // What each of the program's open descriptors stands for, as /proc shows it: a path, with
+  // " (deleted)" after it for a file that has no name (an unnamed file shows as its folder,
+  // "/" and "#" and a number).
+  std::vector<std::string> OpenFiles() const;
 
  private:
   TempFolder capture_;

@@ -2,10 +2,12 @@
 // edges, lines longer than 79 bytes, continuation lines, a heading that starts in column 1,
 // file names with "#" and "&", and code page 437 letters and box art in the listing, a file
 // name, the board name, the conference name and the directory description. The whole page and
-// the index page are written out by hand.
+// the index page are written out by hand. And a directory whose path one conference pads with
+// NULs and another with blanks.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,52 @@ TEST(ListingShapesTest, ThePageShowsTheListingAsTheBoardHasIt) {
                           "&#9472;&#9472; SP&#252;ELE &amp; SPA&#223; &#9472;&#9472;"),
                  IndexEnd()}));
   EXPECT_EQ(folder.Get(HostPathOf("C:\\WEB") + "/dovora.htm"), index);
+}
+
+// One conference's directory list pads a path with NULs, another's pads the same path with
+// blanks, a third ends it with a Ctrl-Z: the directory list carries them all as the same text,
+// so the directory gets one page and one index row, with the description and the conference of
+// its first record.
+TEST(ListingShapesTest, ADirectoryPaddedWithNulsOrBlanksIsOneDirectory) {
+  TempFolder folder;
+  Board board;
+  board.conferences.push_back({"ONE", "C:\\PCB\\ONE.LST", ""});
+  board.conferences.push_back({"TWO", "C:\\PCB\\TWO.LST", ""});
+  board.conferences.push_back({"THREE", "C:\\PCB\\THREE.LST", ""});
+  board.Write(folder);
+  std::string nul_padded = DirListRecord({"", "Alpha"});
+  nul_padded.replace(0, 30, std::string("C:\\FILES\\A.TXT") + std::string(16, '\0'));
+  folder.Put(HostPathOf("C:\\PCB\\ONE.LST"), nul_padded);
+  folder.Put(HostPathOf("C:\\PCB\\TWO.LST"),
+             DirListFile({{"C:\\FILES\\A.TXT", "Again"}, {"C:\\FILES\\B.TXT", "Beta"}}));
+  folder.Put(HostPathOf("C:\\PCB\\THREE.LST"), DirListFile({{"C:\\FILES\\A.TXT\x1a", "Ctrl-Z"}}));
+  for (const char* text : {"C:\\FILES\\A.TXT", "C:\\FILES\\B.TXT"}) {
+    folder.Put(HostPathOf(text),
+               EntryLine("FILE.ZIP", "     1024", " 01-02-95", "A file") + "\r\n");
+  }
+
+  const RunResult run = RunListora(folder.path());
+
+  ASSERT_EQ(run.exit_status, 0) << run.out;
+  const std::string name_line = "=" + Blanks(33) + "TEST BOARD" + Blanks(34) + "=";
+  const std::string body =
+      UnlinkedName("FILE.ZIP") + EntryFields(4, "     1024", " 01-02-95", "A file");
+  const FileMap pages = {
+      {"DERIR1.HTM",
+       CrLf(Join({PageHeader(name_line, DescriptionLine(18, "ALPHA", 17), false), {body}}))},
+      {"DERIR2.HTM",
+       CrLf(Join({PageHeader(name_line, DescriptionLine(18, "BETA", 18), false), {body}}))},
+      {"dovora.htm",
+       CrLf(Join({IndexHead(24, "TEST BOARD"),
+                  IndexRow("ONE", "http://www.example.com/DERIR1.HTM", "ALPHA"),
+                  IndexRow("TWO", "http://www.example.com/DERIR2.HTM", "BETA"), IndexEnd()}))}};
+  FileMap written;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(folder.path() + "/" + HostPathOf("C:\\WEB"))) {
+    const std::string name = entry.path().filename().string();
+    written[name] = *folder.Get(HostPathOf("C:\\WEB") + "/" + name);
+  }
+  EXPECT_EQ(written, pages);
 }
 
 }  // namespace

@@ -348,8 +348,8 @@ TEST(ConferenceScreenTest, FinishedRunShowsTheLastConferenceScreen) {
 
 // The conference list and the directory list over every record rule: trimming and
 // upper-casing, blank paths, duplicates within and across conferences, a 30-character path,
-// an empty description, NUL padding kept (a path padded with NUL bytes differs from the same
-// path padded with blanks, though both are written with blanks), bytes above 127 never upper-cased,
+// an empty description, NUL padding (a path padded with NUL bytes is written with blanks, and so
+// is one directory with the same path padded with blanks), bytes above 127 never upper-cased,
 // an incomplete last record, the conference name with its continuation, and conferences whose
 // directory-list file fails, which are passed over (missing file or folder, unmapped drive, a
 // folder, a path with a leading blank: only trailing blanks are removed from the path field).
@@ -401,7 +401,6 @@ TEST(DirectoryListTest, RecordRulesAndConferenceFailures) {
                 DirectoryListLine("C:\\FILES\\ABCDEFGHIJKLMNOPQRS.T", "", full_name) +
                 DirectoryListLine("C:\\FILES\\NUL.TXT" + Blanks(14), "NUL PADDED", full_name) +
                 DirectoryListLine("C:\\FILES\\TWO.TXT", "TWO", "Two") +
-                DirectoryListLine("C:\\FILES\\NUL.TXT", "BLANK PADDED", "Two") +
                 DirectoryListLine("C:\\FILES\\\x84.TXT", "SMALL", "Two") +
                 DirectoryListLine("C:\\FILES\\\x8E.TXT", "CAPITAL", "Two") +
                 DirectoryListLine("C:\\FILES\\EIGHT.TXT", "EIGHT", "Eight  ") + kClosingLine);

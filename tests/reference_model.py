@@ -979,12 +979,17 @@ class Run:
                 for k in range(len(data) // 96):
                     record = data[96 * k:96 * k + 96]
                     path = upper(strip_blanks(record[0:30]))
-                    if not path or path in known:
+                    # A path is known as the directory list carries it: its NUL, LF, CR and
+                    # Ctrl-Z bytes as blanks, the blanks at its end lost in the padding.
+                    carried = work_field(path).rstrip(b" ")
+                    if carried != path:
+                        coverage["path differs as the directory list carries it"] += 1
+                    if not path or carried in known:
                         continue
                     if len(rows) == 2500:
                         coverage["directory table full"] += 1
                         raise RunError(9)
-                    known.add(path)
+                    known.add(carried)
                     rows.append((path, upper(strip_blanks(record[59:94])), name_part))
             except RunError:
                 coverage["conference passed over"] += 1

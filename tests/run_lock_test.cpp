@@ -189,6 +189,28 @@ TEST(RunLockTest, AStopSignalWhileWaitingEndsTheRunAndLeavesNothing) {
   }
 }
 
+// Started with SIGHUP ignored, as nohup starts it, a run outlives its terminal: the SIGHUP of
+// a closing terminal, sent while the run waits for the lock, is not taken as a stop, and the
+// run finishes with the files of a single run once the lock is given up.
+TEST(RunLockTest, ARunStartedWithSighupIgnoredGoesOnAfterASighup) {
+  const SingleRun& single = ASingleRun();
+  TempFolder folder;
+  WriteBoard(folder);
+  HeldLock held(folder.path());
+  RunningListora running(folder.path(), {}, {SIGHUP});
+  ASSERT_TRUE(SaysSoon(running, CurrentFolderLine(folder))) << running.ErrorSoFar();
+  running.Resume(SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(running.HasEnded());
+  held.Release();
+  const RunResult run = running.Wait();
+  EXPECT_EQ(run.killed_by, 0);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, single.run.out);
+  EXPECT_EQ(run.err, CurrentFolderLine(folder));
+  ExpectEntries(folder, single.entries);
+}
+
 // Two run folders that share one HtmlDir: the second run waits for it before it writes
 // anything, in its own folder too.
 TEST(RunLockTest, ARunWaitsForAnHtmlDirThatAnotherRunHolds) {

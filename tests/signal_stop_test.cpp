@@ -1,6 +1,7 @@
 // A run stopped by SIGTERM while it writes a page of a large board: it ends at once with
 // status 143 and one line on standard error, removes the page it was writing, and leaves the
-// pages it had finished exactly as they are.
+// pages it had finished exactly as they are. Killed by SIGKILL at any moment, it leaves only
+// complete pages and the complete index page.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,8 +40,20 @@ std::string ExpectedPage(int n) {
   return CrLf(lines);
 }
 
-TEST(SignalStopTest, SigtermWhileAPageIsWrittenLeavesOnlyCompletePages) {
-  TempFolder folder;
+// The index page once every page is written: one row per directory, in conference BIG.
+std::string ExpectedIndexPage() {
+  std::vector<std::vector<std::string>> parts = {IndexHead(24, "TEST BOARD")};
+  for (int n = 1; n <= kDirectories; ++n) {
+    parts.push_back(IndexRow("BIG", "http://www.example.com/DERIR" + std::to_string(n) + ".HTM",
+                             Description(n)));
+  }
+  parts.push_back(IndexEnd());
+  return CrLf(Join(parts));
+}
+
+// The board: conference 1 "BIG" lists kDirectories texts of kLinesPerText plain lines each.
+// Returns the HTML folder, relative to the run's folder.
+std::string WriteBigBoard(const TempFolder& folder) {
   Board board;
   board.conferences.push_back({"BIG", "C:\\PCB\\BIG.LST", ""});
   board.Write(folder);
@@ -51,14 +66,54 @@ TEST(SignalStopTest, SigtermWhileAPageIsWrittenLeavesOnlyCompletePages) {
     folder.Put(HostPathOf(path), text);
   }
   folder.Put(HostPathOf("C:\\PCB\\BIG.LST"), DirListFile(directories));
-  const std::string web = HostPathOf("C:\\WEB");
+  return HostPathOf("C:\\WEB");
+}
 
-  // The run is held still while the test looks, and stopped once it is writing a page
-  // after at least one has been finished.
+// How many complete pages the HTML folder holds after a run that was killed: each entry must be
+// a complete page or the complete index page, nothing else (no temporary file, no page cut
+// short).
+int CompletePagesLeft(const TempFolder& folder, const std::string& web) {
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "/" + web)) {
+    const std::string name = entry.path().filename().string();
+    const std::optional<std::string> bytes = folder.Get(web + "/" + name);
+    if (name == "dovora.htm") {
+      EXPECT_TRUE(bytes == ExpectedIndexPage()) << "the index page is cut short";
+      continue;
+    }
+    int n = 0;
+    for (int page = 1; page <= kDirectories; ++page) {
+      if (name == "DERIR" + std::to_string(page) + ".HTM") n = page;
+    }
+    EXPECT_NE(n, 0) << name << " is left in the HTML folder";
+    // Compared without printing a page of a megabyte when it differs.
+    EXPECT_TRUE(n == 0 || bytes == ExpectedPage(n)) << name << " is cut short";
+    pages += n != 0 ? 1 : 0;
+  }
+  return pages;
+}
+
+// Whether the run has a file open in `folder` (the folder itself, which it holds for its lock,
+// is no file in it).
+bool WritesIn(const RunningListora& running, const std::string& folder) {
+  for (const std::string& file : running.OpenFiles()) {
+    if (file.starts_with(folder + "/")) return true;
+  }
+  return false;
+}
+
+TEST(SignalStopTest, SigtermWhileAPageIsWrittenLeavesOnlyCompletePages) {
+  TempFolder folder;
+  const std::string web = WriteBigBoard(folder);
+
+  // The run is held still while the test looks, and stopped once it is writing a page (it has
+  // a file open in the HTML folder, unnamed or under its temporary name) after at least one
+  // has been finished.
   RunningListora running(folder.path());
+  const std::string web_folder = std::filesystem::canonical(folder.path() + "/" + web).string();
   bool stopped = false;
   while (!stopped && running.Pause()) {
-    stopped = folder.Exists(web + "/listora.tmp") && folder.Exists(web + "/DERIR1.HTM");
+    stopped = WritesIn(running, web_folder) && folder.Exists(web + "/DERIR1.HTM");
     running.Resume(stopped ? SIGTERM : 0);
     if (!stopped) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -91,6 +146,41 @@ TEST(SignalStopTest, SigtermWhileAPageIsWrittenLeavesOnlyCompletePages) {
     // Compared without printing a page of a megabyte when it differs.
     EXPECT_TRUE(folder.Get(web + "/DERIR" + std::to_string(n) + ".HTM") == ExpectedPage(n))
         << "page " << n;
+  }
+}
+
+// Killed outright (SIGKILL, or a power cut) a run cannot clean up: the page it writes has no name
+// until it is complete, so the HTML folder holds only complete pages and, once it is written,
+// the complete index page, whatever the moment. The first kill comes while a page is written,
+// the others at random moments of the run.
+TEST(SignalStopTest, SigkillAtAnyMomentLeavesOnlyCompletePagesAndTheIndexPage) {
+  std::mt19937 random(21);
+  for (int trial = 0; trial < 10; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    TempFolder folder;
+    const std::string web = WriteBigBoard(folder);
+    RunningListora running(folder.path());
+    if (trial == 0) {
+      const std::string web_folder = std::filesystem::canonical(folder.path() + "/" + web).string();
+      bool writing = false;
+      while (!writing && running.Pause()) {
+        writing = WritesIn(running, web_folder) && folder.Exists(web + "/DERIR1.HTM");
+        running.Resume(writing ? SIGKILL : 0);
+        if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      ASSERT_TRUE(writing) << "the run ended before it could be killed while writing a page";
+    } else {
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300000)(random)));
+      running.Resume(SIGKILL);
+    }
+    const RunResult run = running.Wait();
+    const int pages = CompletePagesLeft(folder, web);
+    if (trial == 0) {
+      EXPECT_EQ(run.killed_by, SIGKILL);
+      EXPECT_GE(pages, 1);
+      EXPECT_LT(pages, kDirectories);
+    }
   }
 }
 

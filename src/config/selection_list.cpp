@@ -10,17 +10,36 @@
 
 namespace listora {
 
-void WriteSelectionItems(std::string_view conf_select, TextLineWriter& out) {
+std::vector<std::string> SelectionItems(std::string_view conf_select) {
+  std::vector<std::string> items;
   std::string_view rest = conf_select;
   for (size_t comma = rest.find(','); comma != std::string_view::npos; comma = rest.find(',')) {
-    AppendWorkFileField(out.LineBuffer(), rest.substr(0, comma));
-    out.EndLine();
+    AppendWorkFileField(items.emplace_back(), rest.substr(0, comma));
     rest.remove_prefix(comma + 1);
   }
-  if (!rest.empty()) {
-    AppendWorkFileField(out.LineBuffer(), rest);
-    out.EndLine();
+  if (!rest.empty()) AppendWorkFileField(items.emplace_back(), rest);
+  return items;
+}
+
+void WriteSelectionItems(std::string_view conf_select, TextLineWriter& out) {
+  for (const std::string& item : SelectionItems(conf_select)) out.WriteLine(item);
+}
+
+ConferenceRange RangeOfItem(std::string_view item) {
+  const size_t dash = item.find('-');
+  if (dash == std::string_view::npos) {
+    const Number value = NumericValue(item);
+    return {value, value};
   }
+  return {NumericValue(item.substr(0, dash)), NumericValue(item.substr(dash + 1))};
+}
+
+std::optional<ConferenceSpan> SpanOfRange(const ConferenceRange& range, Number num_of_conferences) {
+  const double first = std::max(1.0, std::ceil(static_cast<double>(range.From)));
+  const double last = std::min(std::floor(static_cast<double>(num_of_conferences)),
+                               std::floor(static_cast<double>(range.To)));
+  if (!(first <= last)) return std::nullopt;
+  return ConferenceSpan{static_cast<int64_t>(first), static_cast<int64_t>(last)};
 }
 
 void ReadRanges(TextLineReader& in, RangeTable& table) {
@@ -32,14 +51,7 @@ void ReadRanges(TextLineReader& in, RangeTable& table) {
           kSubscriptOutOfRange, FailurePoint::kStoreRange, {},
           "line 12, ConfSelect, has more than " + std::to_string(RangeTable::kLastRow) + " items");
     }
-    ConferenceRange& range = table.rows[static_cast<size_t>(row)];
-    const size_t dash = item.find('-');
-    if (dash == std::string::npos) {
-      range.From = range.To = NumericValue(item);
-    } else {
-      range.From = NumericValue(std::string_view(item).substr(0, dash));
-      range.To = NumericValue(std::string_view(item).substr(dash + 1));
-    }
+    table.rows[static_cast<size_t>(row)] = RangeOfItem(item);
     ++row;
   }
   table.RangeCount = row - 1;
@@ -51,18 +63,17 @@ void SetAllRange(RangeTable& table, Number num_of_conferences) {
 }
 
 SelectionWalk::SelectionWalk(const RangeTable& table, Number num_of_conferences)
-    : table_(table), last_conference_(std::floor(static_cast<double>(num_of_conferences))) {}
+    : table_(table), num_of_conferences_(num_of_conferences) {}
 
 // A row yields the whole numbers n with max(1, From) <= n <= min(To, NumOfConferences): what
 // counting n from 1 upward and stopping one past To yields, without counting up to From.
 bool SelectionWalk::StartRow() {
   while (++row_ <= table_.RangeCount) {
-    const ConferenceRange& range = table_.rows[static_cast<size_t>(row_)];
-    const double first = std::max(1.0, std::ceil(static_cast<double>(range.From)));
-    const double last = std::min(last_conference_, std::floor(static_cast<double>(range.To)));
-    if (first <= last) {
-      next_ = static_cast<int64_t>(first);
-      row_end_ = static_cast<int64_t>(last);
+    const std::optional<ConferenceSpan> span =
+        SpanOfRange(table_.rows[static_cast<size_t>(row_)], num_of_conferences_);
+    if (span) {
+      next_ = span->first;
+      row_end_ = span->last;
       return true;
     }
   }

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/file_system.h"
 #include "text/numbers.h"
@@ -25,9 +27,24 @@ struct RangeTable {
   int RangeCount = 0;
 };
 
-// Splits ConfSelect at every comma, one item per line as a work-file field (an LF as a
-// blank), blanks kept; a final comma gives no line.
+// The items of ConfSelect as "clist.$$$" hands them on: split at every comma, each as a
+// work-file field (an LF as a blank), blanks kept; a final comma gives no item.
+std::vector<std::string> SelectionItems(std::string_view conf_select);
+
+// Writes the items, one per line.
 void WriteSelectionItems(std::string_view conf_select, TextLineWriter& out);
+
+// The bounds an item gives: a number alone is From and To, "a-b" is From a and To b (at the
+// first "-"), each the numeric value of its text.
+ConferenceRange RangeOfItem(std::string_view item);
+
+// The first and last conference a row yields, nothing when it yields none: the whole numbers
+// from max(1, From) to min(To, NumOfConferences).
+struct ConferenceSpan {
+  int64_t first = 0;
+  int64_t last = 0;
+};
+std::optional<ConferenceSpan> SpanOfRange(const ConferenceRange& range, Number num_of_conferences);
 
 // Reads the items back into the table; a 101st item does not fit (error 9).
 void ReadRanges(TextLineReader& in, RangeTable& table);
@@ -46,7 +63,7 @@ class SelectionWalk {
   bool StartRow();
 
   const RangeTable& table_;
-  double last_conference_;
+  Number num_of_conferences_;
   int row_ = 0;
   int64_t next_ = 0;
   int64_t row_end_ = -1;

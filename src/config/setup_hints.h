@@ -2,12 +2,14 @@
 #define LISTORA_CONFIG_SETUP_HINTS_H_
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "config/run_status.h"
 #include "config/settings.h"
+#include "text/numbers.h"
 
 namespace listora {
 
@@ -18,10 +20,19 @@ namespace listora {
 // so its lines run together. Told as the command that converts the file.
 void WarnOfUnixLineEnds(RunStatus& status);
 
-// Keywords with a blank before or after them, an empty HtmlDir, a WebBase written with its
-// scheme, and a UrlBase without its closing "/" in URL mode.
+// Keywords with a blank before or after them, a SkipLines not written as a whole number from
+// 0, an empty HtmlDir, a WebBase written with its scheme, and a UrlBase without its closing
+// "/" in URL mode.
 void WarnOfSettingMistakes(const std::array<std::string, kSettingsLines>& lines,
                            const Settings& settings, RunStatus& status);
+
+// The ConfSelect list once the conference stage has walked it: each item that is no
+// conference number nor range, a range written backwards, an item beyond the board's last
+// conference or naming the main board, and a list that selects no conference at all
+// (`selected`, the conferences the walk yielded). Nothing for ALL, nor for ALL written with
+// blanks, which WarnOfSettingMistakes tells.
+void WarnOfConferenceSelection(const Settings& settings, Number num_of_conferences,
+                               int64_t selected, RunStatus& status);
 
 // The scheme ("http://", "https://") that a WebBase is written with, if any: the index page's
 // links put "http://" before WebBase, so a scheme in it makes them read "http://http://".

@@ -11,10 +11,12 @@
 namespace listora {
 namespace {
 
-// The name a kReplace file is written under in its folder until it is complete: never a page
-// name (DERIR*.HTM) nor the index page's, so that nothing links to it or removes it as a page.
-// A kReplace file opened while others are open takes "listora" + the number of its slot +
-// ".tmp" (the search page's data is written while the pages are).
+// The name a kReplace file is written under in its folder until it is complete, where the file
+// system has no unnamed files, and the name an unnamed one takes for a moment on its way over
+// an entry that stands at its name: never a page name (DERIR*.HTM) nor the index page's, so
+// that nothing links to it or removes it as a page. A kReplace file opened while others are
+// open takes "listora" + the number of its slot + ".tmp" (the search page's data is written
+// while the pages are).
 constexpr std::string_view kTemporaryName = "listora.tmp";
 
 std::string TemporaryName(int slot) {
@@ -67,6 +69,10 @@ std::string OpeningTrouble(std::string_view doing, const std::string& host_path,
 // where NFS emulates flock with write locks that a folder opened for reading cannot take).
 bool LockIsUnavailable(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == EBADF; }
 
+// A file system (or kernel) that has no unnamed files: O_TMPFILE is refused as not supported,
+// or, by kernels that do not know it, taken for O_DIRECTORY on a folder opened for writing.
+bool NoUnnamedFiles(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
 bool IsPageName(std::string_view name) {
   const std::string upper = UpperCase(name);
   return upper.size() >= 9 && upper.starts_with("DERIR") && upper.ends_with(".HTM");
@@ -106,26 +112,37 @@ class HostReadableFile : public ReadableFile {
   std::string host_path_;
 };
 
-// Writes an open host file. A kReplace file is written under its temporary name and moved
-// to its final name when it closes; dropped unclosed, it is removed.
+// How a written file comes to stand under its name.
+enum class Naming {
+  kInPlace,    // written under its name from the start
+  kRenamed,    // written under a temporary name, renamed to its name when it closes
+  kLinkedNew,  // written with no name at all (O_TMPFILE), given its name when it closes
+};
+
+// Writes an open host file. A kReplace file is written unnamed, or where the file system has
+// no unnamed files under its temporary name, and gets its name only when it closes, complete;
+// dropped unclosed, it is gone.
 class HostWritableFile : public WritableFile {
  public:
-  // `final_name` is the host path of the file; `temporary`, when not empty, the one it is
-  // written under until it closes.
+  // `final_name` is the host path of the file; `temporary` the name a kRenamed file is written
+  // under until it closes, or the name a kLinkedNew file takes on its way to a name where
+  // another entry stands.
   HostWritableFile(HostFiles& host, DosPathResolver& paths, HostHandle handle,
-                   std::string_view dos_path, std::string final_name, std::string temporary = {},
+                   std::string_view dos_path, std::string final_name,
+                   Naming naming = Naming::kInPlace, std::string temporary = {},
                    TemporarySlot slot = {})
       : host_(host),
         paths_(paths),
         handle_(handle),
         dos_path_(dos_path),
+        naming_(naming),
         temporary_(std::move(temporary)),
         final_name_(std::move(final_name)),
         slot_(std::move(slot)) {}
   ~HostWritableFile() override {
     if (closed_) return;
     host_.Close(handle_);
-    if (!temporary_.empty()) host_.Unlink(temporary_);
+    if (naming_ == Naming::kRenamed) host_.Unlink(temporary_);
   }
   HostWritableFile(const HostWritableFile&) = delete;
   HostWritableFile& operator=(const HostWritableFile&) = delete;
@@ -149,8 +166,12 @@ class HostWritableFile : public WritableFile {
 
   void Close(FailurePoint point) override {
     closed_ = true;
+    if (naming_ == Naming::kLinkedNew) {
+      CloseLinked(point);
+      return;
+    }
     const int error = host_.Close(handle_);
-    if (temporary_.empty()) {
+    if (naming_ == Naming::kInPlace) {
       if (error != 0) throw Fail(error, point, Trouble("cannot close", final_name_, error));
       return;
     }
@@ -158,6 +179,47 @@ class HostWritableFile : public WritableFile {
       host_.Unlink(temporary_);
       throw Fail(error, point, Trouble("cannot close", temporary_, error));
     }
+    RenameInPlace(point);
+  }
+
+ private:
+  // An unnamed file is linked to its name while it is still open, since closed it would be
+  // gone. Where nothing stands at the name (the old pages were removed before the new ones
+  // are written) that is one call; over another entry, which linkat never replaces, it is
+  // linked to its temporary name and renamed over the entry, so that the name never goes
+  // missing. A failed close then takes the name away again: the file may have lost bytes.
+  void CloseLinked(FailurePoint point) {
+    int linked = host_.LinkUnnamed(handle_, final_name_, HostWriteWay::kNew);
+    const bool over_entry = linked == EEXIST;
+    if (over_entry) linked = LinkTemporary();
+    const std::string& named = over_entry ? temporary_ : final_name_;
+    if (linked != 0) {
+      host_.Close(handle_);
+      throw Fail(linked, point, Trouble("cannot link the new file to", named, linked));
+    }
+    const int closed = host_.Close(handle_);
+    if (closed != 0) {
+      host_.Unlink(named);
+      throw Fail(closed, point, Trouble("cannot close", named, closed));
+    }
+    if (over_entry) {
+      RenameInPlace(point);
+      return;
+    }
+    paths_.NoteCreated(final_name_);
+  }
+
+  // The temporary name may hold a file left by a killed run: it is taken over.
+  int LinkTemporary() {
+    const int linked = host_.LinkUnnamed(handle_, temporary_, HostWriteWay::kTemporary);
+    if (linked != EEXIST) return linked;
+    const int removed = host_.Unlink(temporary_);
+    if (removed != 0 && removed != ENOENT) return removed;
+    return host_.LinkUnnamed(handle_, temporary_, HostWriteWay::kTemporary);
+  }
+
+  // The complete file under its temporary name takes the place of the named file.
+  void RenameInPlace(FailurePoint point) {
     const int renamed = host_.Rename(temporary_, final_name_);
     if (renamed != 0) {
       host_.Unlink(temporary_);
@@ -167,10 +229,9 @@ class HostWritableFile : public WritableFile {
     paths_.NoteCreated(final_name_);
   }
 
- private:
   // A write that takes nothing finds no room.
   void Check(const HostResult<size_t>& written, FailurePoint point) const {
-    const std::string& name = temporary_.empty() ? final_name_ : temporary_;
+    const std::string& name = naming_ == Naming::kRenamed ? temporary_ : final_name_;
     if (written.error != 0) {
       throw Fail(written.error, point, Trouble("cannot write", name, written.error));
     }
@@ -187,7 +248,8 @@ class HostWritableFile : public WritableFile {
   DosPathResolver& paths_;
   HostHandle handle_;
   std::string dos_path_;
-  std::string temporary_;  // empty unless the file replaces `final_name_` when it closes
+  Naming naming_;
+  std::string temporary_;  // for kRenamed and kLinkedNew files
   std::string final_name_;
   TemporarySlot slot_;  // freed with the file
   bool closed_ = false;
@@ -215,13 +277,7 @@ std::unique_ptr<ReadableFile> DosFileSystem::OpenForReading(std::string_view pat
 std::unique_ptr<WritableFile> DosFileSystem::OpenForWriting(std::string_view path, WriteMode mode,
                                                             FailurePoint point) {
   std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
-  if (mode == WriteMode::kReplace) {
-    TemporarySlot slot = TakeTemporarySlot();
-    std::string temporary = JoinHostPath(HostFolderOf(host), TemporaryName(slot.number()));
-    const HostHandle handle = CreateNew(path, temporary, HostWriteWay::kTemporary, point);
-    return std::make_unique<HostWritableFile>(host_, paths_, handle, path, std::move(host),
-                                              std::move(temporary), std::move(slot));
-  }
+  if (mode == WriteMode::kReplace) return OpenReplacing(path, std::move(host), point);
   if (mode == WriteMode::kAppend || mode == WriteMode::kOverwrite) {
     const HostResult<HostHandle> existing = OpenInPlace(
         path, host, mode == WriteMode::kAppend ? HostWriteWay::kAppend : HostWriteWay::kOverwrite,
@@ -239,6 +295,28 @@ std::unique_ptr<WritableFile> DosFileSystem::OpenForWriting(std::string_view pat
   const HostHandle handle = CreateNew(path, host, HostWriteWay::kNew, point);
   paths_.NoteCreated(host);
   return std::make_unique<HostWritableFile>(host_, paths_, handle, path, std::move(host));
+}
+
+std::unique_ptr<WritableFile> DosFileSystem::OpenReplacing(std::string_view path,
+                                                           std::string host_path,
+                                                           FailurePoint point) {
+  TemporarySlot slot = TakeTemporarySlot();
+  const std::string folder = HostFolderOf(host_path);
+  std::string temporary = JoinHostPath(folder, TemporaryName(slot.number()));
+  const HostResult<HostHandle> unnamed = host_.OpenUnnamed(folder);
+  if (unnamed.error == 0) {
+    return std::make_unique<HostWritableFile>(host_, paths_, unnamed.value, path,
+                                              std::move(host_path), Naming::kLinkedNew,
+                                              std::move(temporary), std::move(slot));
+  }
+  if (!NoUnnamedFiles(unnamed.error)) {
+    throw Failure(ErrorForOpening(unnamed.error, true), point, std::string(path),
+                  OpeningTrouble("cannot create a file in", folder, unnamed.error));
+  }
+  const HostHandle handle = CreateNew(path, temporary, HostWriteWay::kTemporary, point);
+  return std::make_unique<HostWritableFile>(host_, paths_, handle, path, std::move(host_path),
+                                            Naming::kRenamed, std::move(temporary),
+                                            std::move(slot));
 }
 
 TemporarySlot DosFileSystem::TakeTemporarySlot() {
@@ -277,7 +355,8 @@ void DosFileSystem::ReplaceWithOwnCopy(std::string_view dos_path, const std::str
   HostReadableFile original(host_, opened.value, dos_path, host_path);
   std::string temporary = JoinHostPath(HostFolderOf(host_path), kCopyName);
   const HostHandle handle = CreateNew(dos_path, temporary, HostWriteWay::kTemporary, point);
-  HostWritableFile copy(host_, paths_, handle, dos_path, host_path, std::move(temporary));
+  HostWritableFile copy(host_, paths_, handle, dos_path, host_path, Naming::kRenamed,
+                        std::move(temporary));
   std::string chunk(kCopyChunk, '\0');
   for (uint64_t offset = 0;;) {
     const size_t read = original.ReadAt(offset, chunk, point);

@@ -69,6 +69,10 @@ class DosFileSystem : public FileSystem {
   }
 
  private:
+  // Opens the kReplace file `path` at `host_path`: unnamed until it closes where the file
+  // system has unnamed files, else under its temporary name.
+  std::unique_ptr<WritableFile> OpenReplacing(std::string_view path, std::string host_path,
+                                              FailurePoint point);
   // Opens the regular file at `host_path` to be written in place (kAppend or kOverwrite), as
   // host_.OpenForWriting does. A file that has other names too (a hard link) is first made one
   // of its own, so that nothing written here reaches the file under those names.

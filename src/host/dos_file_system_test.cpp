@@ -372,28 +372,115 @@ TEST_F(MemoryDosFileSystemTest, LinksAreFollowedForFoldersAndForReading) {
   EXPECT_EQ(ReadWhole(*fs_, "C:\\SITE\\OLD.HTM"), "precious");
 }
 
+// Unnamed (O_TMPFILE) where the file system has such files, or under its temporary name where
+// it has not, a replacing file shows under its name only once it is closed, and given up
+// unclosed it leaves nothing.
 TEST_F(MemoryDosFileSystemTest, AReplacingFileShowsUnderItsNameOnlyOnceClosed) {
-  host_->AddFile("/c/web/dovora.htm", "old");
-  {
-    const auto file = fs_->OpenForWriting("C:\\WEB\\dovora.htm", WriteMode::kReplace, kPoint);
-    file->Write("new", kPoint);
-    EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "old");
-    EXPECT_EQ(host_->BytesAt("/c/web/listora.tmp"), "new");
-    file->Close(kPoint);
-  }
-  EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "new");
-  EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "temporary name");
+    Reset();
+    if (!unnamed) host_->RefuseUnnamedFiles();
+    host_->AddFile("/c/web/dovora.htm", "old");
+    {
+      const auto file = fs_->OpenForWriting("C:\\WEB\\dovora.htm", WriteMode::kReplace, kPoint);
+      file->Write("new", kPoint);
+      EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "old");
+      if (unnamed) {
+        EXPECT_EQ(host_->ListFolder("/c/web").value, std::vector<std::string>{"dovora.htm"});
+      } else {
+        EXPECT_EQ(host_->BytesAt("/c/web/listora.tmp"), "new");
+      }
+      file->Close(kPoint);
+    }
+    EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "new");
+    EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
 
-  // Given up unclosed, the file is removed and the named file stays as it was.
-  fs_->OpenForWriting("C:\\WEB\\dovora.htm", WriteMode::kReplace, kPoint)->Write("cut", kPoint);
-  EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "new");
+    // Given up unclosed, the file is gone and the named file stays as it was.
+    fs_->OpenForWriting("C:\\WEB\\dovora.htm", WriteMode::kReplace, kPoint)->Write("cut", kPoint);
+    fs_->OpenForWriting("C:\\WEB\\DERIR1.HTM", WriteMode::kReplace, kPoint)->Write("cut", kPoint);
+    EXPECT_EQ(host_->ListFolder("/c/web").value, std::vector<std::string>{"dovora.htm"});
+    EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "new");
+    EXPECT_EQ(host_->OpenHandles(), 0u);
+  }
+}
+
+// An unnamed file takes its name in one step where nothing stands there; over an entry it is
+// linked to its temporary name and renamed over it, so that the name never goes missing.
+TEST_F(MemoryDosFileSystemTest, AnUnnamedFileIsLinkedToItsNameOrRenamedOverAnEntry) {
+  using test_files::FaultClass;
+  using test_files::FaultSpan;
+  using test_files::FaultyHostFiles;
+  host_->AddFile("/c/web/dovora.htm", "old");
+  FaultyHostFiles recorded(*host_, FaultClass::kOther, FaultSpan::kNone, 0, 1000);
+  recorded.RecordOperations();
+  DosFileSystem fs(recorded, MapOf("/c"));
+  // The operations of writing a file, from its opening on: its name's look-up comes before.
+  const auto writing = [&recorded, &fs](const std::string& path) {
+    const size_t before = recorded.recorded().size();
+    WriteWhole(fs, path, WriteMode::kReplace, "page");
+    const std::vector<std::string>& operations = recorded.recorded();
+    auto open = operations.begin() + static_cast<std::ptrdiff_t>(before);
+    while (open != operations.end() && !open->starts_with("open unnamed")) ++open;
+    return std::vector<std::string>(open, operations.end());
+  };
+  const std::vector<std::string> page = writing("C:\\WEB\\DERIR1.HTM");
+  const std::vector<std::string> index = writing("C:\\WEB\\dovora.htm");
+  EXPECT_EQ(page, (std::vector<std::string>{"open unnamed in /c/web", "write /c/web/(unnamed)",
+                                            "link /c/web/(unnamed) to /c/web/DERIR1.HTM",
+                                            "close written /c/web/(unnamed)"}));
+  EXPECT_EQ(index, (std::vector<std::string>{"open unnamed in /c/web", "write /c/web/(unnamed)",
+                                             "link /c/web/(unnamed) to /c/web/dovora.htm",
+                                             "link /c/web/(unnamed) to /c/web/listora.tmp",
+                                             "close written /c/web/(unnamed)",
+                                             "rename /c/web/listora.tmp to /c/web/dovora.htm"}));
+  EXPECT_EQ(host_->BytesAt("/c/web/DERIR1.HTM"), "page");
+  EXPECT_EQ(host_->BytesAt("/c/web/dovora.htm"), "page");
+  EXPECT_EQ(host_->ListFolder("/c/web").value,
+            (std::vector<std::string>{"DERIR1.HTM", "dovora.htm"}));
+}
+
+// A link over an entry takes over a temporary file that a killed run left, and an entry that
+// is no regular file at the name (a link, a FIFO) is replaced, never written through.
+TEST_F(MemoryDosFileSystemTest, AnUnnamedFileReplacesWhatStandsAtItsNames) {
+  host_->AddFile("/c/web/listora.tmp", "half a page");
+  host_->AddLink("/c/web/DERIR1.HTM", "/outside/target");
+  host_->AddFifo("/c/web/DERIR2.HTM");
+  WriteWhole(*fs_, "C:\\WEB\\DERIR1.HTM", WriteMode::kReplace, "one");
+  WriteWhole(*fs_, "C:\\WEB\\DERIR2.HTM", WriteMode::kReplace, "two");
+  EXPECT_EQ(host_->KindAt("/c/web/DERIR1.HTM"), HostEntryKind::kRegular);
+  EXPECT_EQ(host_->BytesAt("/c/web/DERIR1.HTM"), "one");
+  EXPECT_EQ(host_->BytesAt("/c/web/DERIR2.HTM"), "two");
+  EXPECT_EQ(host_->BytesAt("/outside/target"), "precious");
   EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
-  EXPECT_EQ(host_->OpenHandles(), 0u);
+}
+
+// Where the file system has no unnamed files, by any of the answers a kernel gives, the file
+// is written under its temporary name; any other failure to make one is the run's failure.
+TEST(DosFileSystemUnnamedTest, ANoToUnnamedFilesFallsBackAndAnyOtherFailureFails) {
+  const struct {
+    int refusal;
+    int error;
+  } cases[] = {{EOPNOTSUPP, 0}, {EISDIR, 0},  {EINVAL, 0}, {EACCES, 70},
+               {ENOSPC, 61},    {EMFILE, 67}, {EIO, 75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    MemoryHostFiles host("/work");
+    host.AddFolder("/web");
+    host.RefuseUnnamedFiles(c.refusal);
+    DosFileSystem fs(host);
+    EXPECT_EQ(ErrorOf([&] { WriteWhole(fs, "\\WEB\\PAGE.HTM", WriteMode::kReplace, "page"); }),
+              c.error);
+    EXPECT_EQ(host.BytesAt("/web/PAGE.HTM"),
+              c.error == 0 ? std::optional<std::string>("page") : std::nullopt);
+    EXPECT_EQ(host.KindAt("/web/listora.tmp"), std::nullopt);
+    EXPECT_EQ(host.OpenHandles(), 0u);
+  }
 }
 
 // The search page's data is written while the pages are: each open replacing file has a
 // temporary name of its own, and a name is free again once its file has gone.
 TEST_F(MemoryDosFileSystemTest, ReplacingFilesOpenAtOnceTakeTemporaryNamesOfTheirOwn) {
+  host_->RefuseUnnamedFiles();
   const auto data = fs_->OpenForWriting("C:\\WEB\\dovfind.js", WriteMode::kReplace, kPoint);
   data->Write("data", kPoint);
   for (const char* page : {"C:\\WEB\\DERIR1.HTM", "C:\\WEB\\DERIR2.HTM"}) {
@@ -430,11 +517,21 @@ TEST(DosFileSystemCloseTest, AFailedCloseIsAFailedWrite) {
     DosFileSystem fs(host);
     const int error = ErrorOf([&] { WriteWhole(fs, "\\WEB\\PAGE.HTM", mode, "page"); });
     EXPECT_EQ(error, 61);
-    // A page that may have lost bytes is never put in place.
+    // A page that may have lost bytes is never left in place.
     if (mode == WriteMode::kReplace) {
       EXPECT_EQ(host.KindAt("/web/PAGE.HTM"), std::nullopt);
     }
     EXPECT_EQ(host.KindAt("/web/listora.tmp"), std::nullopt);
+  }
+  // Nor does it take the place of the page before it, unnamed or under its temporary name.
+  for (const bool unnamed : {true, false}) {
+    FailingCloseHostFiles host("/work");
+    host.AddFile("/web/PAGE.HTM", "old");
+    if (!unnamed) host.RefuseUnnamedFiles();
+    DosFileSystem fs(host);
+    EXPECT_EQ(ErrorOf([&] { WriteWhole(fs, "\\WEB\\PAGE.HTM", WriteMode::kReplace, "new"); }), 61);
+    EXPECT_EQ(host.ListFolder("/web").value, std::vector<std::string>{"PAGE.HTM"});
+    EXPECT_EQ(host.BytesAt("/web/PAGE.HTM"), "old");
   }
 }
 

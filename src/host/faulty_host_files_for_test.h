@@ -93,6 +93,18 @@ class FaultyHostFiles : public HostFiles {
     }
     return opened;
   }
+  HostResult<HostHandle> OpenUnnamed(const std::string& folder) override {
+    if (const int error = Fault("open unnamed in", folder)) return {error};
+    const HostResult<HostHandle> opened = inner_.OpenUnnamed(folder);
+    if (opened.error == 0) paths_[opened.value] = {folder + "/(unnamed)", true};
+    return opened;
+  }
+  int LinkUnnamed(HostHandle file, const std::string& path, HostWriteWay way) override {
+    if (const int error = Fault("link", PathOf(file) + " to " + path, path)) return error;
+    const int linked = inner_.LinkUnnamed(file, path, way);
+    if (linked == 0 && IsTemporary(path)) refused_temporaries_.erase(BaseName(path));
+    return linked;
+  }
   HostResult<size_t> ReadAt(HostHandle file, uint64_t offset, std::span<char> out) override {
     if (const int error = Fault("read", PathOf(file))) return {error};
     return inner_.ReadAt(file, offset, out);

@@ -44,8 +44,10 @@ enum class WriteMode {
   kCreate,     // created empty, an existing file replaced
   kAppend,     // created when missing, written at its end
   kOverwrite,  // created when missing, written from its first byte without shortening it
-  kReplace,    // written under a temporary name in its folder and put in place of the named
-               // file by Close(), so that no reader ever sees it cut short
+  kReplace,    // written with no name (or, where the file system has no unnamed files, under
+               // a temporary name in its folder) and put in place of the named file by
+               // Close(), so that no reader ever sees it cut short, nor a killed run leaves
+               // any of it behind
 };
 
 // What taking the lock of a folder came to.

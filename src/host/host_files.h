@@ -70,6 +70,16 @@ class HostFiles {
   // and take regular files only (EISDIR for a folder, ENXIO for anything else).
   virtual HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) = 0;
 
+  // Opens a new regular file in the folder `folder` for writing without giving it a name
+  // (O_TMPFILE): nothing else sees it, and closed unnamed, or when the program ends however it
+  // ends, it is gone. EOPNOTSUPP, EISDIR or EINVAL where the file system or the kernel has no
+  // such files.
+  virtual HostResult<HostHandle> OpenUnnamed(const std::string& folder) = 0;
+  // Gives the open file `file` from OpenUnnamed the name `path` (linkat); EEXIST when any
+  // entry, a link to nothing included, has the name. `way` is kNew, or kTemporary for a name
+  // that a stop signal removes until it is renamed or unlinked.
+  virtual int LinkUnnamed(HostHandle file, const std::string& path, HostWriteWay way) = 0;
+
   // Reads up to out.size() bytes at `offset`: fewer where the file ends, none past it.
   virtual HostResult<size_t> ReadAt(HostHandle file, uint64_t offset, std::span<char> out) = 0;
   virtual HostResult<uint64_t> Length(HostHandle file) = 0;

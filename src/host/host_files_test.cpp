@@ -296,6 +296,74 @@ TEST(HostFilesTest, UnlinksAndRenamesEntriesNotWhatTheyPointTo) {
   for (const Case& c : cases) Expect(c);
 }
 
+// Writes "de" to a new unnamed file in `folder`, links it to `path` unless that is empty and
+// closes it: the outcomes of the write, the link and the close, then the names of d.
+std::string WriteUnnamed(HostFiles& host, const std::string& folder, const std::string& path) {
+  const HostResult<HostHandle> file = host.OpenUnnamed(folder);
+  if (file.error != 0) return ErrnoName(file.error);
+  const HostResult<size_t> written = host.Write(file.value, "de");
+  const int linked = path.empty() ? 0 : host.LinkUnnamed(file.value, path, HostWriteWay::kNew);
+  const int closed = host.Close(file.value);
+  return ErrnoName(written.error) + " " + ErrnoName(linked) + " " + ErrnoName(closed) + ": " +
+         Names(host, "d");
+}
+
+// An unnamed file is seen nowhere until it is linked to a name, which it takes only where no
+// entry stands, and closed unnamed it is gone.
+TEST(HostFilesTest, NamesAnUnnamedFileWhereNothingStands) {
+  {
+    TempFolder probe;
+    PosixHostFiles posix;
+    const HostResult<HostHandle> unnamed = posix.OpenUnnamed(probe.path());
+    if (unnamed.error != 0) {
+      GTEST_SKIP() << "the temporary folder's file system has no unnamed files: "
+                   << ErrnoName(unnamed.error);
+    }
+    posix.Close(unnamed.value);
+  }
+  const std::string all = "f l lf loop n p sub ";
+  const Case cases[] = {
+      {"linked", [](HostFiles& h) { return WriteUnnamed(h, "d", "d/new"); },
+       "0 0 0: f l lf loop n new p sub "},
+      {"closed unnamed", [](HostFiles& h) { return WriteUnnamed(h, "d", ""); }, "0 0 0: " + all},
+      {"through a folder link", [](HostFiles& h) { return WriteUnnamed(h, "d/lf", "d/lf/new"); },
+       "0 0 0: f l lf loop n new p sub "},
+      {"over a file", [](HostFiles& h) { return WriteUnnamed(h, "d", "d/f"); },
+       "0 EEXIST 0: " + all},
+      {"over a link to nothing", [](HostFiles& h) { return WriteUnnamed(h, "d", "d/n"); },
+       "0 EEXIST 0: " + all},
+      {"over a folder", [](HostFiles& h) { return WriteUnnamed(h, "d", "d/sub"); },
+       "0 EEXIST 0: " + all},
+      {"into a missing folder", [](HostFiles& h) { return WriteUnnamed(h, "d", "d/no/new"); },
+       "0 ENOENT 0: " + all},
+      {"in a missing folder", [](HostFiles& h) { return WriteUnnamed(h, "d/no", "d/new"); },
+       "ENOENT"},
+      {"in a file", [](HostFiles& h) { return WriteUnnamed(h, "d/f", "d/new"); }, "ENOTDIR"},
+      {"linked twice",
+       [](HostFiles& h) {
+         const HostHandle file = h.OpenUnnamed("d").value;
+         h.Write(file, "de");
+         const int first = h.LinkUnnamed(file, "d/new", HostWriteWay::kNew);
+         const int second = h.LinkUnnamed(file, "d/sub/new", HostWriteWay::kNew);
+         h.Close(file);
+         return ErrnoName(first) + " " + ErrnoName(second) + " " + Read(h, "d/sub/new");
+       },
+       "0 0 read de"},
+  };
+  for (const Case& c : cases) Expect(c);
+}
+
+// A file system without unnamed files refuses them as Linux does where O_TMPFILE is not
+// supported; the rest goes on.
+TEST(HostFilesTest, MemoryCanRefuseUnnamedFiles) {
+  MemoryHostFiles memory("/work");
+  memory.AddFolder("d");
+  memory.RefuseUnnamedFiles();
+  EXPECT_EQ(memory.OpenUnnamed("d").error, EOPNOTSUPP);
+  EXPECT_EQ(memory.OpenUnnamed("d/no").error, ENOENT);
+  EXPECT_EQ(WriteDe(memory, "d/new", HostWriteWay::kNew), "0 2 0");
+}
+
 // A hard link is one more name of the same file, whichever name or symbolic link opened it.
 TEST(HostFilesTest, CountsTheNamesOfAnOpenFile) {
   Trees trees;

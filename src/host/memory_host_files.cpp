@@ -197,6 +197,27 @@ HostResult<HostHandle> MemoryHostFiles::OpenForWriting(const std::string& path, 
   return Open(std::move(found.value), true, way == HostWriteWay::kAppend);
 }
 
+HostResult<HostHandle> MemoryHostFiles::OpenUnnamed(const std::string& folder) {
+  const HostResult<NodePtr> found = Find(folder, true);
+  if (found.error != 0) return {found.error};
+  if (found.value->kind != HostEntryKind::kFolder) return {ENOTDIR};
+  if (unnamed_refusal_ != 0) return {unnamed_refusal_};
+  return Open(std::make_shared<Node>(Node{HostEntryKind::kRegular, {}, {}, {}}), true, false);
+}
+
+int MemoryHostFiles::LinkUnnamed(HostHandle file, const std::string& path, HostWriteWay) {
+  const auto open = handles_.find(file);
+  if (open == handles_.end() || open->second.folder) return EBADF;
+  const Place place = Locate(path, current_, 0);
+  if (place.error != 0) return place.error;
+  if (IsDots(place.name)) return EEXIST;
+  const HostResult<NodePtr> found = Step(place.folder, place.name, false, 0);
+  if (found.error == 0) return EEXIST;
+  if (found.error != ENOENT) return found.error;
+  place.folder->entries.emplace(place.name, open->second.node);
+  return 0;
+}
+
 MemoryHostFiles::OpenFile* MemoryHostFiles::Handle(HostHandle file, bool writing) {
   const auto found = handles_.find(file);
   if (found == handles_.end() || found->second.folder || found->second.writes != writing) {

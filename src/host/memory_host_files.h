@@ -1,6 +1,7 @@
 #ifndef LISTORA_HOST_MEMORY_HOST_FILES_H_
 #define LISTORA_HOST_MEMORY_HOST_FILES_H_
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,12 +42,17 @@ class MemoryHostFiles : public HostFiles {
   void HoldLockElsewhere(std::string_view path);
   // How many locks were waited for.
   int waits() const { return waits_; }
+  // From now on the file system has no unnamed files: OpenUnnamed fails with `error`, as it
+  // does on a file system without O_TMPFILE.
+  void RefuseUnnamedFiles(int error = EOPNOTSUPP) { unnamed_refusal_ = error; }
 
   HostResult<HostEntryKind> Stat(const std::string& path) override;
   HostResult<HostEntryKind> Lstat(const std::string& path) override;
   HostResult<std::vector<std::string>> ListFolder(const std::string& path) override;
   HostResult<HostHandle> OpenForReading(const std::string& path) override;
   HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override;
+  HostResult<HostHandle> OpenUnnamed(const std::string& folder) override;
+  int LinkUnnamed(HostHandle file, const std::string& path, HostWriteWay way) override;
   HostResult<size_t> ReadAt(HostHandle file, uint64_t offset, std::span<char> out) override;
   HostResult<uint64_t> Length(HostHandle file) override;
   HostResult<uint64_t> LinkCount(HostHandle file) override;
@@ -100,6 +106,7 @@ class MemoryHostFiles : public HostFiles {
   static constexpr HostHandle kElsewhere = -1;
   std::map<NodePtr, HostHandle> locks_;
   int waits_ = 0;
+  int unnamed_refusal_ = 0;
   std::map<HostHandle, OpenFile> handles_;
   HostHandle next_handle_ = 3;
 };

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <memory>
 
 #include "host/stop_signals.h"
@@ -43,6 +44,14 @@ int FlagsFor(HostWriteWay way) {
   if (way == HostWriteWay::kAppend) return O_WRONLY | O_APPEND | O_NOFOLLOW;
   if (way == HostWriteWay::kOverwrite) return O_WRONLY | O_NOFOLLOW;
   return O_WRONLY | O_CREAT | O_EXCL;
+}
+
+// An unnamed file is named through its entry in /proc/self/fd, which needs no privilege
+// (linkat with AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH). Where /proc is not mounted it could
+// never be named, so there are no unnamed files: looked at once, before the first.
+bool ProcNamesOpenFiles() {
+  static const bool mounted = access("/proc/self/fd", X_OK) == 0;
+  return mounted;
 }
 
 }  // namespace
@@ -84,6 +93,25 @@ HostResult<HostHandle> PosixHostFiles::OpenForWriting(const std::string& path, H
   const HostResult<HostHandle> file = OpenRegular(path, FlagsFor(way));
   if (file.error != 0 && way == HostWriteWay::kTemporary) KeepOnStop(path);
   return file;
+}
+
+// Always a regular file of this process's own, so unlike a named file it needs no look.
+HostResult<HostHandle> PosixHostFiles::OpenUnnamed(const std::string& folder) {
+  if (!ProcNamesOpenFiles()) return {EOPNOTSUPP};
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return {errno};
+  return {0, fd};
+}
+
+int PosixHostFiles::LinkUnnamed(HostHandle file, const std::string& path, HostWriteWay way) {
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", file);
+  // Marked before it exists, as a temporary file that is opened is.
+  if (way == HostWriteWay::kTemporary) RemoveOnStop(path);
+  if (linkat(AT_FDCWD, entry, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  const int error = errno;
+  if (way == HostWriteWay::kTemporary) KeepOnStop(path);
+  return error;
 }
 
 HostResult<size_t> PosixHostFiles::ReadAt(HostHandle file, uint64_t offset, std::span<char> out) {

@@ -8,7 +8,7 @@
 namespace listora {
 
 // The host's real files, through the POSIX calls. A temporary file is one that a stop signal
-// removes until it is renamed or unlinked.
+// removes until it is renamed or unlinked. Unnamed files are Linux's O_TMPFILE files.
 class PosixHostFiles : public HostFiles {
  public:
   HostResult<HostEntryKind> Stat(const std::string& path) override;
@@ -16,6 +16,8 @@ class PosixHostFiles : public HostFiles {
   HostResult<std::vector<std::string>> ListFolder(const std::string& path) override;
   HostResult<HostHandle> OpenForReading(const std::string& path) override;
   HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override;
+  HostResult<HostHandle> OpenUnnamed(const std::string& folder) override;
+  int LinkUnnamed(HostHandle file, const std::string& path, HostWriteWay way) override;
   HostResult<size_t> ReadAt(HostHandle file, uint64_t offset, std::span<char> out) override;
   HostResult<uint64_t> Length(HostHandle file) override;
   HostResult<uint64_t> LinkCount(HostHandle file) override;

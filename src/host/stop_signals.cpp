@@ -68,7 +68,16 @@ void HandleStopSignals(bool terminal_output) {
   handler.sa_handler = StopAtOnce;
   sigemptyset(&handler.sa_mask);
   for (const StopSignal& stop : kStopSignals) sigaddset(&handler.sa_mask, stop.number);
-  for (const StopSignal& stop : kStopSignals) sigaction(stop.number, &handler, nullptr);
+  for (const StopSignal& stop : kStopSignals) {
+    // A signal ignored from the start stays ignored, as shells and the core utilities leave
+    // it: nohup ignores SIGHUP so that the run outlives its terminal, and a script's
+    // background job is started with SIGINT ignored.
+    struct sigaction inherited {};
+    if (sigaction(stop.number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+      continue;
+    }
+    sigaction(stop.number, &handler, nullptr);
+  }
 }
 
 void RemoveOnStop(const std::string& host_path) {

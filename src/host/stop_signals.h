@@ -7,8 +7,9 @@ namespace listora {
 
 // Makes SIGINT, SIGTERM and SIGHUP end the program at once: the files named by RemoveOnStop()
 // are removed, a terminal gets its colours and modes reset, one line naming the signal goes to
-// standard error, and the exit status is 128 + the signal number. SIGPIPE is ignored, so that
-// output to a reader that has gone is a failed write like any other.
+// standard error, and the exit status is 128 + the signal number. A signal that the program
+// was started with ignored (nohup, a script's background job) stays ignored. SIGPIPE is
+// ignored, so that output to a reader that has gone is a failed write like any other.
 void HandleStopSignals(bool terminal_output);
 
 // A file a stop removes from now on, besides those already named: a page being written under

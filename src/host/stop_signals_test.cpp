@@ -48,6 +48,29 @@ TEST(StopSignalsDeathTest, AStopRemovesTheMarkedFileNamesTheSignalAndExits) {
   EXPECT_TRUE(folder.Exists("listora.tmp"));
 }
 
+// A run started with a stop signal ignored (nohup, a script's background job) keeps ignoring
+// it, and still stops for the others.
+TEST(StopSignalsDeathTest, ASignalIgnoredFromTheStartStaysIgnored) {
+  const struct {
+    int ignored;
+    int stop;
+    std::string line;
+  } cases[] = {{SIGHUP, SIGTERM, "^listora: stopped by SIGTERM\n$"},
+               {SIGINT, SIGHUP, "^listora: stopped by SIGHUP\n$"},
+               {SIGTERM, SIGINT, "^listora: stopped by SIGINT\n$"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EXIT(
+        {
+          signal(c.ignored, SIG_IGN);
+          HandleStopSignals(false);
+          raise(c.ignored);
+          raise(c.stop);
+        },
+        testing::ExitedWithCode(128 + c.stop), c.line);
+  }
+}
+
 // The search page's data and a page are written at once: a stop removes both, but not one
 // that has been put in place since.
 TEST(StopSignalsDeathTest, AStopRemovesEveryMarkedFile) {

@@ -13,10 +13,7 @@ constexpr char kCarriageReturn = 13;
 
 }  // namespace
 
-bool DirectoryText::CountsHeaderLines(Number skip_lines) {
-  return skip_lines >= 0 &&
-         static_cast<double>(skip_lines) == static_cast<double>(RoundHalfEven(skip_lines));
-}
+bool DirectoryText::CountsHeaderLines(Number skip_lines) { return IsCount(skip_lines); }
 
 void DirectoryText::SkipHeaderLines(Number skip_lines) {
   // A count that is never reached passes over every line; -1 stands for it.

@@ -23,6 +23,7 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
     // The directory policy: this directory is passed over; its number stays without a page.
     // The closing line of the directory list reads as an empty path and is no directory.
     if (entry.Path.empty()) return PageOutcome::kTextFailedToOpen;
+    ++context.tally.passed_over;
     context.status.PassedOver(failure, entry.Path,
                               "page " + std::to_string(page_number) + " of the directory list");
     return PageOutcome::kTextFailedToOpen;
@@ -38,6 +39,7 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   FileSource source(*text_file, FailurePoint::kReadDirectoryText);
   DirectoryText text(source);
   text.SkipHeaderLines(settings.SkipLines);
+  const bool passed_over_whole = text.AtEndOfText();
   // The members list names the directories open to everyone; a page of any other directory is
   // marked for members only.
   const bool in_members_list =
@@ -52,11 +54,15 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   if (find != nullptr) find->BeginDirectory(page_number, entry.Description, entry.ConferenceName);
   if (new_files != nullptr) new_files->BeginDirectory(page_number, entry);
   LinesAhead lines(text, context.formatter, in_members_list);
-  FormatNextLine(lines, page.lines(), context.formatter, find, new_files);
-  while (!lines.AtEnd()) FormatNextLine(lines, page.lines(), context.formatter, find, new_files);
+  int64_t entries = 0;
+  do {
+    FormatNextLine(lines, page.lines(), context.formatter, find, new_files);
+    entries += context.formatter.last_entry() ? 1 : 0;
+  } while (!lines.AtEnd());
   if (find != nullptr) find->EndDirectory();
   if (new_files != nullptr) new_files->EndDirectory();
   page.Close();
+  context.tally.AddPage(passed_over_whole, entries);
   return PageOutcome::kWritten;
 }
 

@@ -13,6 +13,7 @@
 #include "html/entry_formatter.h"
 #include "html/find_data.h"
 #include "html/new_files.h"
+#include "html/page_tally.h"
 #include "pcboard/directory_table.h"
 #include "text/text_lines.h"
 
@@ -30,6 +31,7 @@ struct PageContext {
   PathList& members;    // asked only when MembersFile is not ALL
   FindData* find;       // the search page's data, when the run writes it
   NewFiles* new_files;  // the newest files for the feed, when the run writes it
+  PageTally& tally;     // what the pages hold
 };
 
 enum class PageOutcome { kWritten, kTextFailedToOpen };
@@ -38,8 +40,9 @@ enum class PageOutcome { kWritten, kTextFailedToOpen };
 // upper-cased.
 std::string PageFileName(std::string_view html_dir, int64_t page_number);
 
-// Writes the page of one directory and its "contents.$$$" line. A directory text that fails
-// to open is passed over before anything is shown or written, with a warning for the operator.
+// Writes the page of one directory and its "contents.$$$" line, and counts it in the tally. A
+// directory text that fails to open is passed over before anything is shown or written, with a
+// warning for the operator.
 PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
                              int64_t page_number);
 

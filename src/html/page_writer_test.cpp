@@ -67,7 +67,7 @@ class ConvertDirectoryTest : public ::testing::Test {
     PathList members(settings_.MembersFile, PathList::LineForm::kAsWritten,
                      FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
     PageContext context{fs_,      status_,   settings_, bbs_name, *log_,
-                        contents, formatter, members,   nullptr,  nullptr};
+                        contents, formatter, members,   nullptr,  nullptr, tally_};
     return ConvertDirectory(context, entry_, page_number);
   }
 
@@ -83,6 +83,7 @@ class ConvertDirectoryTest : public ::testing::Test {
   std::unique_ptr<DebugLog> log_ = std::make_unique<DebugLog>(fs_, false);
   MemorySink contents_;
   RecordingSideFile side_file_;
+  PageTally tally_;
   DirectoryEntry entry_{std::string(kTextPath), "UTILITIES", "MAIN BOARD"};
 };
 
@@ -130,6 +131,37 @@ TEST_F(ConvertDirectoryTest, AnEmptyTextGivesTheHeaderAndOneBodyLine) {
   Convert(1);
   EXPECT_EQ(fs_.Bytes("c:\\web\\DERIR1.HTM"), Header("Test Board", "UTILITIES", false) +
                                                   "<em><font color=\"#000080\"></font></em>\r\n");
+}
+
+// Each page counts in the tally, with its file entries and whether SkipLines passed over
+// every line of its text. A text that does not open counts nowhere.
+TEST_F(ConvertDirectoryTest, CountsEachPageInTheTally) {
+  const struct {
+    std::string text;
+    Number skip_lines;
+    int64_t entries;
+    bool passed_over_whole;
+  } cases[] = {
+      {"HEADER\r\nREADME.TXT 1 01-02-93 Readme\r\nAB\r\n <plain>\r\nabc\r\n", 1, 2, false},
+      {"HEADER\r\nREADME.TXT 1 01-02-93 Readme\r\n", 2, 0, true},
+      {"HEADER\r\nREADME.TXT 1 01-02-93 Readme", 1, 1, false},
+      {"HEADER\r\n", 1, 0, true},
+      {"", 0, 0, true},
+      {" plain\r\n\r\n", 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs_.Add(kTextPath, c.text);
+    settings_.SkipLines = c.skip_lines;
+    tally_ = PageTally();
+    Convert(1);
+    EXPECT_EQ(tally_.pages, 1);
+    EXPECT_EQ(tally_.file_entries, c.entries);
+    EXPECT_EQ(tally_.texts_passed_over_whole, c.passed_over_whole ? 1 : 0);
+  }
+  entry_.Path = "C:\\FILES\\MISSING.TXT";
+  Convert(2);
+  EXPECT_EQ(tally_.pages, 1);
 }
 
 // The members list names the directories open to everyone: its lines are upper-cased but not

@@ -25,6 +25,7 @@ ConferenceList::ConferenceList(FileSystem& fs, std::string_view cnames, bool mai
   if (main_board) {
     const std::string name = records_.FullConferenceName(0);
     list_.WriteLine(ConferenceLine(0, records_.DirListPath(0), name));
+    ++listed_;
   }
 }
 
@@ -34,6 +35,7 @@ void ConferenceList::ListConference(int64_t conference, RunStatus& status) {
   const std::string path = records_.DirListPath(conference);
   if (path.find(':') != std::string::npos) {
     list_.WriteLine(ConferenceLine(conference, path, name));
+    ++listed_;
   }
 }
 

@@ -38,6 +38,10 @@ class ConferenceList {
   // conferences it yielded.
   int64_t ListSelection(RangeTable& ranges, bool select_all, RunStatus& status);
 
+  // The lines written to the conference list: the main board's and those of the selected
+  // conferences that have a directory-list path.
+  int64_t ConferencesListed() const { return listed_; }
+
   // Ends the conference list; the conference files close with the object.
   void Close();
 
@@ -50,6 +54,7 @@ class ConferenceList {
   std::unique_ptr<TextFileWriter> file_;  // "dirlist.$$$", unless the lines stay in memory
   TextLineWriter& list_;
   ConferenceRecords records_;
+  int64_t listed_ = 0;
 };
 
 }  // namespace listora

@@ -23,14 +23,18 @@ class PassOverSteps : public ConferenceSteps {
 
   void Collected(std::string_view conference_line, size_t, const Failure* failure) override {
     if (failure == nullptr) return;
+    ++passed_over_;
     status_.PassedOver(*failure, DirListPathOfLine(conference_line),
                        "the rest of conference " +
                            std::string(TrimBlanks(Columns(conference_line, 1, 9))) + " (" +
                            std::string(ColumnsFrom(conference_line, 50)) + ")");
   }
 
+  int64_t passed_over() const { return passed_over_; }
+
  private:
   RunStatus& status_;
+  int64_t passed_over_ = 0;
 };
 
 }  // namespace
@@ -93,12 +97,12 @@ void CollectDirectories(FileSystem& fs, TextLineReader& conferences, RunStatus& 
   }
 }
 
-void BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_conferences) {
+int64_t BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_conferences) {
   DirectoryTable table;
+  PassOverSteps steps(status);
   {
     TextFileReader conferences(fs, kDirectoryListFile, FailurePoint::kOpenConferenceList,
                                FailurePoint::kReadConferenceLine);
-    PassOverSteps steps(status);
     CollectDirectories(fs, conferences.lines(), status, num_of_conferences, table, steps);
   }
   TextFileWriter list(fs, kDirectoryListFile, WriteMode::kCreate,
@@ -106,6 +110,7 @@ void BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_confere
                       FailurePoint::kCloseDirectoryList);
   WriteDirectoryList(table, list.lines());
   list.Close();
+  return steps.passed_over();
 }
 
 }  // namespace listora

@@ -48,8 +48,8 @@ void CollectDirectories(FileSystem& fs, TextLineReader& conferences, RunStatus& 
 // The directory-list stage: reads the conference list in "dirlist.$$$", shows each
 // conference's screen, collects every distinct directory once, and rewrites "dirlist.$$$" as
 // the directory list. A conference whose file fails is passed over from the failure on, with a
-// warning.
-void BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_conferences);
+// warning. Returns how many conferences were passed over so.
+int64_t BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_conferences);
 
 }  // namespace listora
 

@@ -13,13 +13,15 @@ std::string TrimmedUpper(std::string_view text) { return UpperCase(TrimBlanks(te
 }  // namespace
 
 void DirectoryTable::Add(DirectoryEntry entry) {
-  if (entry.Path.empty() || paths_.contains(entry.Path)) return;
+  if (entry.Path.empty()) return;
+  std::string path = WorkFileFieldText(entry.Path);
+  if (paths_.contains(path)) return;
   if (rows_.size() >= kRows) {
     throw Failure(kSubscriptOutOfRange, FailurePoint::kStoreDirectory, {},
                   "the directory table is full: it holds " + std::to_string(kRows) +
                       " directories, and " + PrintableDosText(entry.Path) + " would be one more");
   }
-  paths_.insert(entry.Path);
+  paths_.insert(std::move(path));
   rows_.push_back(std::move(entry));
 }
 

@@ -18,13 +18,17 @@ struct DirectoryEntry {
 };
 
 // The distinct directories of the selected conferences in order of first appearance, at most
-// 2500. Paths are compared byte for byte; a hash set keeps the test to one look-up.
+// 2500. Paths are compared byte for byte in the form the directory list carries them on
+// (WorkFileFieldText): a path padded with NULs, or ended by a Ctrl-Z, is the same directory as
+// the path padded with blanks, whose text the conversion stage opens alike. A hash set keeps
+// the test to one look-up.
 class DirectoryTable {
  public:
   static constexpr size_t kRows = 2500;
 
-  // Adds the entry unless its Path is empty or known; a new Path with every row in use does
-  // not fit (error 9).
+  // Adds the entry unless its Path is empty or known in that form (a Path of NULs alone is
+  // not empty, and is known as ""); the row keeps the entry as it came. A new Path with every
+  // row in use does not fit (error 9).
   void Add(DirectoryEntry entry);
 
   size_t EntryCount() const { return rows_.size(); }

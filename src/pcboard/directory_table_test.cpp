@@ -61,6 +61,31 @@ TEST(DirectoryTableTest, KeepsEachPathOnceWithItsFirstDescriptionAndConference) 
   EXPECT_EQ(rows[2].ConferenceName, "Conf B");
 }
 
+// A path is known in the form the directory list carries it: padded with NULs or blanks, or
+// ended by a Ctrl-Z, it is one directory, and its first row stays as it came. Bytes inside it
+// and before it keep their places. A path of such bytes alone is no empty path: it takes a
+// row, once.
+TEST(DirectoryTableTest, KnowsAPathAsTheDirectoryListCarriesIt) {
+  using namespace std::string_literals;
+  DirectoryTable table;
+  table.Add({"C:\\FILES\\A.TXT\0\0"s, "NUL PADDED", "Conf A"});
+  table.Add({"C:\\FILES\\A.TXT", "BLANK PADDED", "Conf B"});
+  table.Add({"C:\\FILES\\A.TXT\x1a", "CTRL-Z", "Conf B"});
+  table.Add({"C:\\FILES\\A.TXT\r\n", "LINE END", "Conf B"});
+  table.Add({"C:\\FILES\\A\0TXT"s, "INNER NUL", "Conf B"});
+  table.Add({"\0C:\\FILES\\A.TXT"s, "LEADING NUL", "Conf B"});
+  table.Add({"\0\0\x1a"s, "NULS", "Conf B"});
+  table.Add({"\0"s, "NUL", "Conf B"});
+
+  const std::vector<DirectoryEntry>& rows = table.rows();
+  ASSERT_EQ(table.EntryCount(), 4U);
+  EXPECT_EQ(rows[0].Path, "C:\\FILES\\A.TXT\0\0"s);
+  EXPECT_EQ(rows[0].Description, "NUL PADDED");
+  EXPECT_EQ(rows[1].Description, "INNER NUL");
+  EXPECT_EQ(rows[2].Description, "LEADING NUL");
+  EXPECT_EQ(rows[3].Description, "NULS");
+}
+
 // With all 2500 rows in use a known path still passes; only a new one does not fit.
 TEST(DirectoryTableTest, FullTableRefusesOnlyANewPath) {
   DirectoryTable table;

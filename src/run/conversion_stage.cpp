@@ -89,7 +89,8 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
                       formatter,
                       members,
                       find ? &*find : nullptr,
-                      state.new_files ? &*state.new_files : nullptr};
+                      state.new_files ? &*state.new_files : nullptr,
+                      state.pages};
 
   PageSteps steps(fs, skip_list, context);
   WalkDirectoryList(directories.lines(), state.PageNumber, steps);

@@ -7,10 +7,12 @@
 #include "config/drive_map_file.h"
 #include "config/selection_list.h"
 #include "config/settings.h"
+#include "config/setup_hints.h"
 #include "config/work_files.h"
 #include "html/feed.h"
 #include "html/find_page.h"
 #include "html/index_page.h"
+#include "html/page_tally.h"
 #include "pcboard/conference_list.h"
 #include "pcboard/directory_list.h"
 #include "pcboard/file_index.h"
@@ -196,12 +198,14 @@ int RunStages(FileSystem& fs, Console& console, Diagnostics& diagnostics, RunSta
     ConferenceList conferences(fs, state.board.Cnames, settings.MainBoard);
     state.NumOfConferences = conferences.NumOfConferences();
     log.Conferences(state.NumOfConferences);
-    conferences.ListSelection(state.ranges, settings.SelectAll, status);
+    const int64_t selected = conferences.ListSelection(state.ranges, settings.SelectAll, status);
     conferences.Close();
+    state.conferences_listed = conferences.ConferencesListed();
+    WarnOfConferenceSelection(settings, state.NumOfConferences, selected, status);
   }
   log.Close();
 
-  BuildDirectoryList(fs, status, state.NumOfConferences);
+  state.pages.passed_over += BuildDirectoryList(fs, status, state.NumOfConferences);
   log.Reopen();
   log.CopyDirectoryList();
   log.ConversionHeading();
@@ -216,6 +220,9 @@ int RunStages(FileSystem& fs, Console& console, Diagnostics& diagnostics, RunSta
   log.Close();
   fs.RemoveIfExists(kDirectoryListFile, FailurePoint::kRemoveDirectoryListFile);
   fs.RemoveIfExists(kContentsFile, FailurePoint::kRemoveContentsFile);
+  // What the finished run published, told once.
+  WarnOfEmptyPages(state.pages, settings, status);
+  WarnOfIndexPageWithoutRows(state.pages, state.conferences_listed, settings, status);
   return kFinished;
 }
 

@@ -180,16 +180,19 @@ struct Outcome {
   std::vector<std::string> recorded;
 };
 
-// What a run writes besides the pages: the search page and its data (--find), written while
-// the pages are, and the feed (--feed), written after them.
-struct Options {
+// How a run goes: what it writes besides the pages, the search page and its data (--find),
+// written while the pages are, and the feed (--feed), written after them; and whether the file
+// system has unnamed files (O_TMPFILE) or the pages are written under temporary names.
+struct Way {
   bool find = false;
   bool feed = false;
+  bool unnamed_files = true;
 };
 
-Outcome RunFrom(const Tree& start, Options options, FaultClass fault, FaultSpan span,
-                uint64_t first, uint64_t budget, bool record = false, bool busy = false) {
+Outcome RunFrom(const Tree& start, Way way, FaultClass fault, FaultSpan span, uint64_t first,
+                uint64_t budget, bool record = false, bool busy = false) {
   MemoryHostFiles host{kRunFolder};
+  if (!way.unnamed_files) host.RefuseUnnamedFiles();
   Load(host, start);
   if (busy) {
     host.HoldLockElsewhere(kRunFolder);
@@ -204,7 +207,7 @@ Outcome RunFrom(const Tree& start, Options options, FaultClass fault, FaultSpan 
     Console console(sink, false);
     Diagnostics diagnostics(fs);
     try {
-      outcome.status = RunListora(fs, console, diagnostics, options.find, options.feed);
+      outcome.status = RunListora(fs, console, diagnostics, way.find, way.feed);
     } catch (...) {
       outcome.escaped = true;
     }
@@ -226,11 +229,11 @@ Outcome RunFrom(const Tree& start, Options options, FaultClass fault, FaultSpan 
 
 constexpr uint64_t kNoBudget = UINT64_MAX / 4;
 
-Tree StartTree(Links links, Start start, Options options) {
+Tree StartTree(Links links, Start start, Way way) {
   Tree tree = SampleRunFolder();
   tree["listora.cfg"] = Configuration(links);
   if (start != Start::kRerun) return tree;
-  tree = RunFrom(tree, options, FaultClass::kOther, FaultSpan::kNone, 0, kNoBudget).after;
+  tree = RunFrom(tree, way, FaultClass::kOther, FaultSpan::kNone, 0, kNoBudget).after;
   tree["web/listora.tmp"] = "file:<html><body>half a pa";
   // The files the run writes in place, and the work files, as further names of PCBoard's files,
   // which must never change through them.
@@ -387,12 +390,20 @@ bool MustFinish(const std::string& operation) {
   return text || operation.ends_with("/DIR.LST");
 }
 
-void ExpectFinished(const Outcome& run, const Outcome& clean, FaultClass fault, FaultSpan span) {
+void ExpectFinished(const Outcome& run, const Outcome& clean, const Tree& start, FaultClass fault,
+                    FaultSpan span) {
   EXPECT_EQ(run.screen.find("Error"), std::string::npos) << run.screen;
   EXPECT_EQ(run.screen.find("not found"), std::string::npos) << run.screen;
   EXPECT_TRUE(run.after.contains("web/dovora.htm"));
   EXPECT_TRUE(run.after.contains("debug.htm"));
-  for (const auto& [path, what] : run.after) EXPECT_FALSE(IsTemporary(path)) << path;
+  // A temporary file a killed run left stays only where the host said it was not there when
+  // the old pages were removed: the pages are written unnamed and never meet it.
+  const bool hides_entries = fault == FaultClass::kNotFound || fault == FaultClass::kMissingFolder;
+  for (const auto& [path, what] : run.after) {
+    if (!IsTemporary(path)) continue;
+    const auto old = start.find(path);
+    EXPECT_TRUE(hides_entries && old != start.end() && old->second == what) << path;
+  }
   EXPECT_FALSE(run.after.contains("listora.cpy"));
   if (fault == FaultClass::kShortWrite) {
     EXPECT_EQ(Differences(run.after, clean.after), "") << "a run with short writes";
@@ -417,7 +428,7 @@ void ExpectFinished(const Outcome& run, const Outcome& clean, FaultClass fault, 
 // One test case of the sweep, named for ctest ("ftp_rerun_disk_full_only").
 struct SweepCase {
   Links links;
-  Options options;
+  Way way;
   Start start;
   FaultClass fault;
   FaultSpan span;
@@ -426,8 +437,8 @@ struct SweepCase {
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) { *out << sweep.name; }
 
-// Both link modes, FTP with --find and URL with --feed, both starts, every class, one operation
-// failing and all from it on.
+// Both link modes, FTP with --find, URL with --feed, and FTP with --find on a file system
+// without unnamed files, every start, every class, one operation failing and all from it on.
 std::vector<SweepCase> EverySweepCase() {
   static const char* const kFaultNames[] = {"not_found", "missing_folder", "permission",
                                             "disk_full", "too_many_files", "short_write",
@@ -436,17 +447,18 @@ std::vector<SweepCase> EverySweepCase() {
   std::vector<SweepCase> cases;
   const struct {
     Links links;
-    Options options;
+    Way way;
     const char* name;
   } kinds[] = {{Links::kFtp, {}, "ftp_"},
                {Links::kUrl, {}, "url_"},
                {Links::kFtp, {.find = true}, "ftp_find_"},
-               {Links::kUrl, {.feed = true}, "url_feed_"}};
+               {Links::kUrl, {.feed = true}, "url_feed_"},
+               {Links::kFtp, {.find = true, .unnamed_files = false}, "ftp_find_named_"}};
   for (const auto& kind : kinds) {
     for (const Start start : {Start::kFresh, Start::kRerun, Start::kBusy}) {
       for (int fault = 0; fault <= static_cast<int>(FaultClass::kOther); ++fault) {
         for (const FaultSpan span : {FaultSpan::kOnly, FaultSpan::kFromOn}) {
-          cases.push_back({kind.links, kind.options, start, static_cast<FaultClass>(fault), span,
+          cases.push_back({kind.links, kind.way, start, static_cast<FaultClass>(fault), span,
                            std::string(kind.name) + kStartNames[static_cast<int>(start)] +
                                kFaultNames[fault] +
                                (span == FaultSpan::kOnly ? "_only" : "_from_on")});
@@ -464,10 +476,10 @@ class FaultSweepTest : public testing::TestWithParam<SweepCase> {};
 // exception, never a changed file of PCBoard's, a page cut short, a temporary page left over
 // or a handle left open.
 TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
-  const auto& [links, options, start_kind, fault, span, name] = GetParam();
-  const Tree start = StartTree(links, start_kind, options);
+  const auto& [links, way, start_kind, fault, span, name] = GetParam();
+  const Tree start = StartTree(links, start_kind, way);
   const bool busy = start_kind == Start::kBusy;
-  const Outcome clean = RunFrom(start, options, fault, FaultSpan::kNone, 0, kNoBudget, true, busy);
+  const Outcome clean = RunFrom(start, way, fault, FaultSpan::kNone, 0, kNoBudget, true, busy);
   ASSERT_EQ(clean.status, kFinished) << clean.screen;
   ASSERT_EQ(clean.open_handles, 0u);
   ASSERT_EQ(clean.recorded.size(), clean.operations);
@@ -480,7 +492,7 @@ TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
     const std::string& operation = clean.recorded[n - 1];
     SCOPED_TRACE("operation " + std::to_string(n) + " of " + std::to_string(count) + ": " +
                  operation);
-    const Outcome run = RunFrom(start, options, fault, span, n, budget, false, busy);
+    const Outcome run = RunFrom(start, way, fault, span, n, budget, false, busy);
     ASSERT_FALSE(run.escaped) << "an exception left RunListora";
     ASSERT_FALSE(run.over_budget) << run.operations << " operations";
     EXPECT_EQ(run.open_handles, 0u);
@@ -505,7 +517,7 @@ TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
       EXPECT_EQ(run.status, kFinished) << "a failure that the rules pass over stopped the run";
     }
     if (run.status == kFinished) {
-      ExpectFinished(run, clean, fault, span);
+      ExpectFinished(run, clean, start, fault, span);
     } else {
       ASSERT_EQ(run.status, kStopped);
       EXPECT_NE(fault, FaultClass::kShortWrite) << "a short write stopped the run";

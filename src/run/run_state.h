@@ -7,6 +7,7 @@
 #include "config/selection_list.h"
 #include "config/settings.h"
 #include "html/new_files.h"
+#include "html/page_tally.h"
 #include "pcboard/file_index.h"
 #include "pcboard/pcboard_dat.h"
 #include "text/numbers.h"
@@ -22,7 +23,9 @@ struct RunState {
   BoardValues board;
   IndexHeader index;
   Number NumOfConferences = 0;
+  int64_t conferences_listed = 0;  // the lines of the conference list
   int64_t PageNumber = 0;
+  PageTally pages;         // what the pages hold, for the warnings of an empty site
   bool find_page = false;  // --find: the search page and its data are written too
   bool feed = false;       // --feed: the feed of the newest files is written too
   // With --feed, the newest files, kept by the conversion stage for the feed after it.

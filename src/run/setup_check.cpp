@@ -14,6 +14,7 @@
 #include "html/directory_text.h"
 #include "html/entry_formatter.h"
 #include "html/index_page.h"
+#include "html/page_tally.h"
 #include "html/page_writer.h"
 #include "pcboard/conference_list.h"
 #include "pcboard/directory_list.h"
@@ -89,6 +90,7 @@ class ConferenceChecks : public ConferenceSteps {
 
   void Collected(std::string_view conference_line, size_t new_directories,
                  const Failure* failure) override {
+    if (failure != nullptr) ++passed_over_;
     const std::string added =
         Count(static_cast<int64_t>(new_directories), "new directory", "new directories");
     const std::string_view path = DirListPathOfLine(conference_line);
@@ -99,9 +101,13 @@ class ConferenceChecks : public ConferenceSteps {
                                     : "readable, " + added);
   }
 
+  // The conferences a run would pass over.
+  int64_t passed_over() const { return passed_over_; }
+
  private:
   DosFileSystem& fs_;
   CheckReport& report_;
+  int64_t passed_over_ = 0;
 };
 
 // The check's steps of the conversion stage: a line per directory text, whether it is in the
@@ -133,16 +139,30 @@ class TextChecks : public DirectorySteps {
     return failure || skipped;
   }
 
+  // A text that opens is read as far as the warnings of an empty site need: past its header
+  // lines, and up to the first file entry of the board.
   void Convert(const DirectoryEntry& entry, int64_t page_number) override {
+    std::unique_ptr<ReadableFile> file;
     const auto failure =
-        Attempt([&] { fs_.OpenForReading(entry.Path, FailurePoint::kOpenDirectoryText); });
-    if (!failure) ++pages_;
-    Report(entry,
-           failure ? FailureText(*failure) + ", passed over: no page"
-                   : "readable, page " + UpperCase(PageFileName(settings_.HtmlDir, page_number)));
+        Attempt([&] { file = fs_.OpenForReading(entry.Path, FailurePoint::kOpenDirectoryText); });
+    if (failure) {
+      ++tally_.passed_over;
+      Report(entry, FailureText(*failure) + ", passed over: no page");
+      return;
+    }
+    ++pages_;
+    const auto read_failure = Attempt([&] {
+      FileSource source(*file, FailurePoint::kReadDirectoryText);
+      DirectoryText text(source);
+      TallyText(text, settings_.SkipLines, tally_);
+    });
+    Report(entry, StatusOrStop(
+                      report_, read_failure,
+                      "readable, page " + UpperCase(PageFileName(settings_.HtmlDir, page_number))));
   }
 
   int64_t pages() const { return pages_; }
+  const PageTally& tally() const { return tally_; }
 
  private:
   void Report(const DirectoryEntry& entry, std::string_view status) {
@@ -155,6 +175,7 @@ class TextChecks : public DirectorySteps {
   bool skips_;
   PathList skip_list_;
   int64_t pages_ = 0;
+  PageTally tally_;
 };
 
 class SetUpCheck {
@@ -400,6 +421,8 @@ class SetUpCheck {
       num_of_conferences_ = conferences.NumOfConferences();
       selected = conferences.ListSelection(ranges_, settings_.SelectAll, status_);
       conferences.Close();
+      conferences_listed_ = conferences.ConferencesListed();
+      WarnOfConferenceSelection(settings_, num_of_conferences_, selected, status_);
     });
     report_.Line("conference records: " +
                  StatusOrStop(report_, failure,
@@ -416,6 +439,7 @@ class SetUpCheck {
     DirectoryTable table;
     ConferenceChecks checks(fs_, report_);
     CollectDirectories(fs_, conferences, status_, num_of_conferences_, table, checks);
+    conferences_passed_over_ = checks.passed_over();
     TextLineWriter lines(list);
     WriteDirectoryList(table, lines);
     lines.Flush();
@@ -431,6 +455,12 @@ class SetUpCheck {
     WalkDirectoryList(directories, page_number, texts);
     if (members_failure_ && texts.pages() > 0) report_.MarkStop();
     report_.Line("pages a run would write: " + std::to_string(texts.pages()));
+    // What a finished run would warn of; a run that stops never gets so far.
+    if (!report_.RunCanGoAhead()) return;
+    PageTally tally = texts.tally();
+    tally.passed_over += conferences_passed_over_;
+    WarnOfEmptyPages(tally, settings_, status_);
+    WarnOfIndexPageWithoutRows(tally, conferences_listed_, settings_, status_);
   }
 
   DosFileSystem& fs_;
@@ -439,6 +469,8 @@ class SetUpCheck {
   Settings settings_;
   RangeTable ranges_;
   Number num_of_conferences_ = 0;
+  int64_t conferences_listed_ = 0;
+  int64_t conferences_passed_over_ = 0;
   std::optional<Failure> skip_list_failure_;
   std::optional<Failure> members_failure_;
   HintsOnlyStatus status_;

@@ -62,6 +62,10 @@ int64_t RoundHalfEven(double value) {
   return static_cast<int64_t>(std::nearbyint(value));
 }
 
+bool IsCount(Number value) {
+  return value >= 0 && static_cast<double>(value) == static_cast<double>(RoundHalfEven(value));
+}
+
 std::string Digits(Number value) {
   const Number magnitude = std::fabs(value);
   char buffer[128];

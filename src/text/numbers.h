@@ -18,6 +18,10 @@ Number NumericValue(std::string_view text);
 // A real used as a whole number: to the nearest, halfway values to the even neighbour.
 int64_t RoundHalfEven(double value);
 
+// Whether a real can stand for a count that is reached by counting from 0: a whole number of 0
+// or more, within the range RoundHalfEven gives.
+bool IsCount(Number value);
+
 // The magnitude of `value` as digits: whole values without a decimal point, others with their
 // fraction as the shortest decimal that reads back as the same value, never with an exponent
 // ("0.5", "1234567.5", "0.000015258789").

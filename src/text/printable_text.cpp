@@ -44,11 +44,25 @@ size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
-// C0, DEL, and C1 (U+0080 to U+009F, in UTF-8 the lead byte C2 with 80 to 9F after it).
+// The Unicode bidirectional controls: U+061C, U+200E and U+200F, U+202A to U+202E and U+2066
+// to U+2069. A terminal that honours them shows the rest of the line reordered, so that a
+// folder name could make a path read as another. `sequence` is one well-formed sequence.
+bool IsBidiControl(std::string_view sequence) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(sequence[i]); };
+  if (sequence.size() == 2) return byte(0) == 0xD8 && byte(1) == 0x9C;
+  if (sequence.size() != 3 || byte(0) != 0xE2) return false;
+  const unsigned char last = byte(2);
+  if (byte(1) == 0x80) return last == 0x8E || last == 0x8F || (last >= 0xAA && last <= 0xAE);
+  return byte(1) == 0x81 && last >= 0xA6 && last <= 0xA9;
+}
+
+// C0, DEL, C1 (U+0080 to U+009F, in UTF-8 the lead byte C2 with 80 to 9F after it) and the
+// bidirectional controls.
 bool IsControlSequence(std::string_view sequence) {
   const auto lead = static_cast<unsigned char>(sequence[0]);
   if (sequence.size() == 1) return lead < 32 || lead == 127;
-  return lead == 0xC2 && static_cast<unsigned char>(sequence[1]) <= 0x9F;
+  if (lead == 0xC2) return static_cast<unsigned char>(sequence[1]) <= 0x9F;
+  return IsBidiControl(sequence);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace listora {
 std::string PrintableDosText(std::string_view dos_text);
 
 // A host path, or host-side text that holds host paths (a failure's reason): its bytes where
-// they form valid UTF-8 that is no control character (C0, DEL, C1), and \xHH for every byte
-// of an invalid, overlong, surrogate or control sequence.
+// they form valid UTF-8 that is no control character (C0, DEL, C1, and the bidirectional
+// controls, which reorder what a terminal shows), and \xHH for every byte of an invalid,
+// overlong, surrogate or control sequence.
 std::string PrintableHostText(std::string_view host_text);
 
 }  // namespace listora

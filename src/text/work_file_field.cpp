@@ -1,5 +1,7 @@
 #include "text/work_file_field.h"
 
+#include "text/text_rules.h"
+
 namespace listora {
 namespace {
 
@@ -13,6 +15,13 @@ void AppendWorkFileField(std::string& line, std::string_view field) {
   for (size_t i = start; i < line.size(); ++i) {
     if (IsBlankedInWorkFiles(line[i])) line[i] = ' ';
   }
+}
+
+std::string WorkFileFieldText(std::string_view field) {
+  std::string text;
+  AppendWorkFileField(text, field);
+  text.resize(TrimTrailingBlanks(text).size());
+  return text;
 }
 
 }  // namespace listora

@@ -13,6 +13,12 @@ namespace listora {
 // a blank where the byte was. Appends `field` so to a work-file line.
 void AppendWorkFileField(std::string& line, std::string_view field);
 
+// The text a field comes back as from a work file where blanks follow it up to the next column
+// (a directory's path): each NUL, LF, CR and Ctrl-Z a blank, and the blanks at its end gone,
+// as they cannot be told from that padding. Two fields of the same text are the same field to
+// every stage that reads the work file.
+std::string WorkFileFieldText(std::string_view field);
+
 }  // namespace listora
 
 #endif  // LISTORA_TEXT_WORK_FILE_FIELD_H_

@@ -33,6 +33,24 @@ TEST(WorkFileFieldTest, WritesEachByteThatWouldBreakTheLineAsABlank) {
   }
 }
 
+// Padded with NULs or blanks, or ended by a Ctrl-Z, a path is the same text; inner and leading
+// bytes keep their places as blanks.
+TEST(WorkFileFieldTest, TheTextOfAFieldIsAsAReaderOfTheWorkFileSeesIt) {
+  const struct {
+    std::string field;
+    std::string text;
+  } cases[] = {
+      {"C:\\PCB\\A.TXT", "C:\\PCB\\A.TXT"},
+      {"C:\\PCB\\A.TXT\0\0\0"s, "C:\\PCB\\A.TXT"},
+      {"C:\\PCB\\A.TXT\x1a", "C:\\PCB\\A.TXT"},
+      {"C:\\PCB\\A.TXT \r\n \0"s, "C:\\PCB\\A.TXT"},
+      {"C:\\PCB\0\\A.TXT"s, "C:\\PCB \\A.TXT"},
+      {"\0C:\\A"s, " C:\\A"},
+      {"\0\r\n\x1a"s, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorkFileFieldText(c.field), c.text) << c.text;
+}
+
 // Whatever the bytes of its fields, a line comes back whole, each field where it was written.
 TEST(WorkFileFieldTest, ALineReadsBackWithItsColumns) {
   std::string all_bytes;
