@@ -135,6 +135,16 @@ enum class FailurePoint : int {
   kCreateFindPage = 1403,
   kWriteFindPage = 1404,
   kCloseFindPage = 1405,
+
+  // The link tree (--link-tree).
+  kOpenLinkTreeFolder = 1600,
+  kListLinkTreeFolder = 1601,
+  kLookAtLinkTreeEntry = 1602,
+  kMakeLinkTreeFolder = 1603,
+  kMakeLink = 1604,
+  kReplaceLink = 1605,
+  kRemoveOldLink = 1606,
+  kRemoveOldLinkTreeFolder = 1607,
 };
 
 }  // namespace listora

@@ -209,7 +209,100 @@ std::unique_ptr<ReadableFile> DosFileSystem::OpenForReading(std::string_view pat
     throw Failure(ErrorForOpening(file.error, false), point, std::string(path),
                   OpeningTrouble("cannot open", host, file.error));
   }
-  return std::make_unique<HostReadableFile>(host_, file.value, path, std::move(host));
+  auto opened = std::make_unique<HostReadableFile>(host_, file.value, path, host);
+  if (keeps_files_read_) {
+    // A file the run reads that could not be told from a download could be published.
+    const HostResult<HostIdentity> identity = host_.Identify(host);
+    if (identity.error != 0) {
+      throw Failure(ErrorForFileOperation(identity.error), point, std::string(path),
+                    Trouble("cannot look at", host, identity.error));
+    }
+    files_read_.emplace(identity.value.device, identity.value.inode);
+  }
+  return opened;
+}
+
+std::pair<std::string, HostResult<HostIdentity>> DosFileSystem::IdentifyFile(
+    std::string_view path) {
+  constexpr FailurePoint kPoint = FailurePoint::kLookUpForDisplay;
+  std::pair<std::string, HostResult<HostIdentity>> found{{}, {ENOENT}};
+  try {
+    // The name as written first, as for opening: most names stand so on disk.
+    found.first = paths_.Resolve(path, DosPathResolver::Purpose::kAsWritten, kPoint);
+    found.second = host_.Identify(found.first);
+    if (found.second.error == ENOENT) {
+      found.first = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, kPoint);
+      found.second = host_.Identify(found.first);
+    }
+  } catch (const Failure&) {
+    found.second = {ENOENT};
+  }
+  return found;
+}
+
+HostResult<HostEntryKind> DosFileSystem::EntryAt(std::string_view path) {
+  // A folder is no new file's place; it is found as a folder.
+  for (const auto purpose :
+       {DosPathResolver::Purpose::kNewFile, DosPathResolver::Purpose::kFolder}) {
+    try {
+      return host_.Lstat(paths_.Resolve(path, purpose, FailurePoint::kLookUpForDisplay));
+    } catch (const Failure&) {
+      // Not that kind of entry: the next, and nothing there after the last.
+    }
+  }
+  return {ENOENT};
+}
+
+void DosFileSystem::NoteFileRead(std::string_view path) {
+  const auto [host, identity] = IdentifyFile(path);
+  if (identity.error == 0) files_read_.emplace(identity.value.device, identity.value.inode);
+}
+
+LinkTarget DosFileSystem::FindLinkTarget(std::string_view path) {
+  const auto [host, identity] = IdentifyFile(path);
+  if (identity.error != 0 || identity.value.kind != HostEntryKind::kRegular) {
+    return {LinkTarget::Kind::kMissing, HostPathOf(path).value_or(host)};
+  }
+  if (files_read_.contains({identity.value.device, identity.value.inode})) {
+    return {LinkTarget::Kind::kRunsOwn, HostPathOf(path).value_or(host)};
+  }
+  return {LinkTarget::Kind::kDownload, Absolute(host)};
+}
+
+std::string DosFileSystem::Absolute(const std::string& host_path) {
+  if (host_path.starts_with('/')) return host_path;
+  if (current_folder_.empty()) {
+    const HostResult<std::string> current = host_.CurrentFolder();
+    if (current.error != 0) {
+      throw Failure(
+          ErrorForFileOperation(current.error), FailurePoint::kMakeLink, {},
+          Trouble("cannot find the current folder, from which", host_path, current.error));
+    }
+    current_folder_ = current.value;
+  }
+  std::string_view relative = host_path;
+  while (relative.starts_with("./")) relative.remove_prefix(2);
+  return JoinHostPath(current_folder_, relative);
+}
+
+LinkTreeReport DosFileSystem::UpdateLinkTree(std::string_view html_dir, const LinkTreePlan& plan) {
+  constexpr FailurePoint kPoint = FailurePoint::kOpenLinkTreeFolder;
+  const std::string dos_folder = std::string(html_dir) + "\\" + std::string(kLinkTreeName);
+  // The tree's folder is HtmlDir + "\dovfiles", as the pages are HtmlDir + "\DERIR...".
+  const std::string host =
+      paths_.Resolve(std::string(html_dir) + "\\", DosPathResolver::Purpose::kFolder, kPoint);
+  const HostResult<HostFolder> opened = host_.OpenFolder(host);
+  if (opened.error != 0) {
+    throw Failure(ErrorForOpening(opened.error, true), kPoint, dos_folder,
+                  Trouble("cannot open", host, opened.error));
+  }
+  struct Closer {
+    HostFiles& host;
+    HostHandle handle;
+    ~Closer() { host.Close(handle); }
+  } closer{host_, opened.value.handle};
+  paths_.ForgetFolder(host);
+  return listora::UpdateLinkTree(host_, opened.value.handle, host, plan, dos_folder);
 }
 
 std::unique_ptr<WritableFile> DosFileSystem::OpenForWriting(std::string_view path, WriteMode mode,

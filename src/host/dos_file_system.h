@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "host/dos_path.h"
@@ -54,11 +56,17 @@ class DosFileSystem : public FileSystem {
   FolderLock LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) override;
   FolderLock LockFolder(std::string_view folder, FailurePoint point,
                         const LockWaitNotice& notice) override;
+  void KeepFilesRead() override { keeps_files_read_ = true; }
+  void NoteFileRead(std::string_view path) override;
+  LinkTarget FindLinkTarget(std::string_view path) override;
+  LinkTreeReport UpdateLinkTree(std::string_view html_dir, const LinkTreePlan& plan) override;
 
   // The host folder a DOS path names; Failure as for opening when it names none.
   std::string FindFolder(std::string_view path, FailurePoint point) {
     return paths_.Resolve(path, DosPathResolver::Purpose::kFolder, point);
   }
+  // What stands at the DOS path, a final link not followed (lstat); ENOENT when nothing does.
+  HostResult<HostEntryKind> EntryAt(std::string_view path);
   // Why a host folder, such as a drive's, is none (MissingPartOfFolder).
   std::optional<std::string> MissingPartOf(const std::string& host_folder) {
     return MissingPartOfFolder(host_, host_folder);
@@ -92,6 +100,11 @@ class DosFileSystem : public FileSystem {
   // Whether `path` names a folder that can be found; a failure on the way means it does not.
   bool NamesFolder(std::string_view path, FailurePoint point);
   TemporarySlot TakeTemporarySlot();
+  // The regular file that the DOS path `path` names: its host path and what the host says of
+  // it, or a failure to find or look at it.
+  std::pair<std::string, HostResult<HostIdentity>> IdentifyFile(std::string_view path);
+  // `host_path` from the root, for a link that must lead to it from any folder.
+  std::string Absolute(const std::string& host_path);
 
   HostFiles& host_;
   DosPathResolver paths_;
@@ -99,6 +112,9 @@ class DosFileSystem : public FileSystem {
   // dropped after the file system.
   std::shared_ptr<std::vector<bool>> temporary_slots_ = std::make_shared<std::vector<bool>>();
   std::vector<HostFolder> locked_;  // held open until the file system goes
+  bool keeps_files_read_ = false;
+  std::set<std::pair<uint64_t, uint64_t>> files_read_;  // device and inode
+  std::string current_folder_;                          // once it is asked for
 };
 
 }  // namespace listora

@@ -159,6 +159,14 @@ std::string FileReadAt(FailurePoint point, const RunState& state) {
     case FailurePoint::kCreateFindPage:
     case FailurePoint::kWriteFindPage:
     case FailurePoint::kCloseFindPage:
+    case FailurePoint::kOpenLinkTreeFolder:
+    case FailurePoint::kListLinkTreeFolder:
+    case FailurePoint::kLookAtLinkTreeEntry:
+    case FailurePoint::kMakeLinkTreeFolder:
+    case FailurePoint::kMakeLink:
+    case FailurePoint::kReplaceLink:
+    case FailurePoint::kRemoveOldLink:
+    case FailurePoint::kRemoveOldLinkTreeFolder:
       return {};
   }
   return {};

@@ -190,6 +190,12 @@ class FaultyFileSystem : public FileSystem {
                         const LockWaitNotice& notice) override {
     return inner_.LockFolder(folder, point, notice);
   }
+  void KeepFilesRead() override { inner_.KeepFilesRead(); }
+  void NoteFileRead(std::string_view path) override { inner_.NoteFileRead(path); }
+  LinkTarget FindLinkTarget(std::string_view path) override { return inner_.FindLinkTarget(path); }
+  LinkTreeReport UpdateLinkTree(std::string_view html_dir, const LinkTreePlan& plan) override {
+    return inner_.UpdateLinkTree(html_dir, plan);
+  }
 
  private:
   FileSystem& inner_;
