@@ -20,13 +20,13 @@ bool PrintsTheEnd(bool quiet, int status) {
                                status == listora::kFinished);
 }
 
-int Convert(listora::StandardOutput& output, bool quiet, bool find_page) {
+int Convert(listora::StandardOutput& output, bool quiet, bool find_page, bool link_tree) {
   listora::Console console(output, listora::StandardOutput::IsTerminal());
   listora::PosixHostFiles host;
   listora::DosFileSystem fs(host);
   listora::StandardError standard_error;
   listora::Diagnostics diagnostics(fs, &standard_error);
-  const int status = listora::RunListora(fs, console, diagnostics, find_page);
+  const int status = listora::RunListora(fs, console, diagnostics, find_page, link_tree);
   if (PrintsTheEnd(quiet, status)) console.Finish();
   // Below the last screen on a terminal, after the plain screen off one; never held back by
   // --quiet, as each line asks for a fix.
@@ -34,12 +34,12 @@ int Convert(listora::StandardOutput& output, bool quiet, bool find_page) {
   return status;
 }
 
-int Check(listora::StandardOutput& output, bool quiet) {
+int Check(listora::StandardOutput& output, bool quiet, bool link_tree) {
   listora::PosixHostFiles host;
   listora::DosFileSystem fs(host);
   listora::MemorySink report;
   listora::Diagnostics diagnostics(fs);
-  const int status = listora::CheckSetUp(fs, report, diagnostics);
+  const int status = listora::CheckSetUp(fs, report, diagnostics, link_tree);
   if (PrintsTheEnd(quiet, status)) output.WriteBytes(report.bytes());
   std::fputs(diagnostics.text().c_str(), stderr);
   return status;
@@ -49,9 +49,9 @@ int Answer(const listora::CommandLine& line, listora::StandardOutput& output) {
   using Action = listora::CommandLine::Action;
   switch (line.action) {
     case Action::kConvert:
-      return Convert(output, line.quiet, line.find);
+      return Convert(output, line.quiet, line.find, line.link_tree);
     case Action::kCheck:
-      return Check(output, line.quiet);
+      return Check(output, line.quiet, line.link_tree);
     case Action::kHelp:
       output.WriteBytes(listora::kHelpText);
       return listora::kFinished;

@@ -189,8 +189,8 @@ TEST(CommandLineTest, AnyOtherArgumentIsNamedBeforeTheUsageAndExits2) {
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "listora: " + c.first_line +
-                           "\nusage: listora [-q | --quiet] [-n | --check] [-f | --find] | -h | "
-                           "--help | --version\n");
+                           "\nusage: listora [-q | --quiet] [-n | --check] [-f | --find] "
+                           "[-l | --link-tree] | -h | --help | --version\n");
   }
 }
 

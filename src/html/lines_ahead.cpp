@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "html/find_data.h"
+#include "html/linked_files.h"
+#include "text/text_rules.h"
 
 namespace listora {
 
@@ -37,13 +39,18 @@ void LinesAhead::ReadLine() {
 }
 
 void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& formatter,
-                    FindData* find) {
+                    FindData* find, LinkedFiles* linked) {
   const LinesAhead::Line line = lines.Next();
   formatter.FormatLine(line.text, line.look_up, page.LineBuffer());
   page.EndLine();
   if (find != nullptr) {
     find->Line(formatter.last_line(), formatter.last_entry(), formatter.last_location(),
                formatter.last_location_record());
+  }
+  if (linked != nullptr && formatter.last_location_record() >= 0) {
+    // The name as its href carries it: the field without the blanks that end it.
+    linked->Add(static_cast<uint16_t>(formatter.last_location_record()), formatter.last_directory(),
+                formatter.last_location(), TrimTrailingBlanks(formatter.last_entry()->name_field));
   }
 }
 

@@ -60,11 +60,12 @@ class LinesAhead {
 };
 
 class FindData;
+class LinkedFiles;
 
 // Takes the next line and writes its body line to the page, and, when `find` is given, the
-// line's file to the search page's data.
+// line's file to the search page's data; when `linked` is given, a linked file goes to it.
 void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& formatter,
-                    FindData* find = nullptr);
+                    FindData* find = nullptr, LinkedFiles* linked = nullptr);
 
 }  // namespace listora
 

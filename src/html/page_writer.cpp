@@ -50,8 +50,9 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   FindData* const find = context.find;
   if (find != nullptr) find->BeginDirectory(page_number, entry.Description, entry.ConferenceName);
   LinesAhead lines(text, context.formatter, in_members_list);
-  FormatNextLine(lines, page.lines(), context.formatter, find);
-  while (!lines.AtEnd()) FormatNextLine(lines, page.lines(), context.formatter, find);
+  LinkedFiles* const linked = context.linked;
+  FormatNextLine(lines, page.lines(), context.formatter, find, linked);
+  while (!lines.AtEnd()) FormatNextLine(lines, page.lines(), context.formatter, find, linked);
   if (find != nullptr) find->EndDirectory();
   page.Close();
   return PageOutcome::kWritten;

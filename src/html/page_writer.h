@@ -12,6 +12,7 @@
 #include "host/file_system.h"
 #include "html/entry_formatter.h"
 #include "html/find_data.h"
+#include "html/linked_files.h"
 #include "pcboard/directory_table.h"
 #include "text/text_lines.h"
 
@@ -26,8 +27,9 @@ struct PageContext {
   DebugLog& log;
   TextLineWriter& contents;
   EntryFormatter& formatter;
-  PathList& members;  // asked only when MembersFile is not ALL
-  FindData* find;     // the search page's data, when the run writes it
+  PathList& members;              // asked only when MembersFile is not ALL
+  FindData* find;                 // the search page's data, when the run writes it
+  LinkedFiles* linked = nullptr;  // the files the pages link, when the run makes the link tree
 };
 
 enum class PageOutcome { kWritten, kTextFailedToOpen };

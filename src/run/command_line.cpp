@@ -15,6 +15,8 @@ bool TakeOption(std::string_view option, CommandLine& line, bool& alone) {
     line.action = Action::kCheck;
   } else if (option == "f" || option == "--find") {
     line.find = true;
+  } else if (option == "l" || option == "--link-tree") {
+    line.link_tree = true;
   } else if (option == "h" || option == "--help") {
     line.action = Action::kHelp;
     alone = true;
@@ -32,7 +34,7 @@ bool TakeOption(std::string_view option, CommandLine& line, bool& alone) {
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine line;
   const auto wrong = [](std::string not_understood) {
-    return CommandLine{Action::kUsageError, false, std::move(not_understood), false};
+    return CommandLine{Action::kUsageError, false, std::move(not_understood), false, false};
   };
   // The argument as the terminal may be given it: a control byte in it shows as \xHH.
   const auto quoted = [](std::string_view argument) {

@@ -15,6 +15,7 @@ struct CommandLineCase {
   Action action;
   bool quiet;
   bool find = false;
+  bool link_tree = false;
 };
 
 std::string Joined(const std::vector<std::string_view>& arguments) {
@@ -39,6 +40,11 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{"-qf"}, Action::kConvert, true, true},
       {{"-nf"}, Action::kCheck, false, true},
       {{"--find", "--check"}, Action::kCheck, false, true},
+      {{"-l"}, Action::kConvert, false, false, true},
+      {{"--link-tree", "-q"}, Action::kConvert, true, false, true},
+      {{"-qnfl"}, Action::kCheck, true, true, true},
+      {{"--link-tree", "--check"}, Action::kCheck, false, false, true},
+      {{"-lf"}, Action::kConvert, false, true, true},
       {{"-h"}, Action::kHelp, false},
       {{"--help"}, Action::kHelp, false},
       {{"--version"}, Action::kVersion, false},
@@ -50,6 +56,8 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{"--help", "--version"}, Action::kUsageError, false},
       {{"-hf"}, Action::kUsageError, false},
       {{"--version", "--find"}, Action::kUsageError, false},
+      {{"-hl"}, Action::kUsageError, false},
+      {{"--link-tree", "--help"}, Action::kUsageError, false},
       // Unknown options, and arguments that are no options: the program takes no file names.
       {{"-x"}, Action::kUsageError, false},
       {{"-qx"}, Action::kUsageError, false},
@@ -65,12 +73,16 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{"-q", "listora.cfg"}, Action::kUsageError, false},
       {{"-F"}, Action::kUsageError, false},
       {{"--find=yes"}, Action::kUsageError, false},
+      {{"-L"}, Action::kUsageError, false},
+      {{"--link"}, Action::kUsageError, false},
+      {{"--linktree"}, Action::kUsageError, false},
   };
   for (const CommandLineCase& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.action, c.action) << Joined(c.arguments);
     EXPECT_EQ(line.quiet, c.quiet) << Joined(c.arguments);
     EXPECT_EQ(line.find, c.find) << Joined(c.arguments);
+    EXPECT_EQ(line.link_tree, c.link_tree) << Joined(c.arguments);
   }
 }
 
@@ -128,7 +140,7 @@ TEST(CommandLineTest, HelpNamesTheConfigurationAndEveryOption) {
   const std::string help(kHelpText);
   EXPECT_NE(help.find("listora.cfg in the current folder"), std::string::npos);
   for (const char* option :
-       {"-q, --quiet", "-n, --check", "-f, --find", "-h, --help", "--version"}) {
+       {"-q, --quiet", "-n, --check", "-f, --find", "-l, --link-tree", "-h, --help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   size_t start = 0;

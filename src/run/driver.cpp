@@ -17,6 +17,7 @@
 #include "run/console_status.h"
 #include "run/conversion_stage.h"
 #include "run/error_trap.h"
+#include "run/link_tree_stage.h"
 #include "run/run_locks.h"
 #include "run/run_state.h"
 #include "run/screens.h"
@@ -213,19 +214,26 @@ int RunStages(FileSystem& fs, Console& console, Diagnostics& diagnostics, RunSta
 
   WriteIndexPageFile(fs, settings, state.board.BBSName, state.find_page);
   if (state.find_page) WriteFindPageFile(fs, settings, state.board.BBSName);
+  // Made while the work files still stand, so that none of them is ever linked.
+  const bool tree_whole =
+      !state.link_tree || RunLinkTreeStage(fs, settings, state.linked, diagnostics);
   log.Reopen();
   log.ClosingCopies(PcboardDatPath(settings.PcbDir));
   log.Close();
   fs.RemoveIfExists(kDirectoryListFile, FailurePoint::kRemoveDirectoryListFile);
   fs.RemoveIfExists(kContentsFile, FailurePoint::kRemoveContentsFile);
-  return kFinished;
+  return tree_whole ? kFinished : kStopped;
 }
 
 }  // namespace
 
-int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page) {
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page,
+               bool link_tree) {
   RunState state;
   state.find_page = find_page;
+  state.link_tree = link_tree;
+  // The tree links no file the run reads: it is told them from the first on.
+  if (link_tree) fs.KeepFilesRead();
   ConsoleStatus status(console, diagnostics);
   try {
     return RunStages(fs, console, diagnostics, status, state);

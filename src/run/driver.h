@@ -18,8 +18,10 @@ enum ExitStatus : int {
 // outside the two narrow stretches that pass over a conference or a directory end the run
 // with the error report. What the operator should know besides the screen goes to
 // `diagnostics`, for the caller to print once the last screen is out. `find_page`: the search
-// page and its data are written too (--find).
-int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page = false);
+// page and its data are written too (--find). `link_tree`: the link tree is made too
+// (--link-tree); where something stands in its way, a run that finishes ends with kStopped.
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page = false,
+               bool link_tree = false);
 
 }  // namespace listora
 

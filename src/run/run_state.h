@@ -5,6 +5,7 @@
 
 #include "config/selection_list.h"
 #include "config/settings.h"
+#include "html/linked_files.h"
 #include "pcboard/file_index.h"
 #include "pcboard/pcboard_dat.h"
 #include "text/numbers.h"
@@ -22,6 +23,8 @@ struct RunState {
   Number NumOfConferences = 0;
   int64_t PageNumber = 0;
   bool find_page = false;  // --find: the search page and its data are written too
+  bool link_tree = false;  // --link-tree: the pages' linked files are linked in HtmlDir too
+  LinkedFiles linked;      // with link_tree, the files the pages link
 };
 
 }  // namespace listora
