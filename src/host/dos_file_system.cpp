@@ -258,15 +258,62 @@ void DosFileSystem::NoteFileRead(std::string_view path) {
   if (identity.error == 0) files_read_.emplace(identity.value.device, identity.value.inode);
 }
 
-LinkTarget DosFileSystem::FindLinkTarget(std::string_view path) {
-  const auto [host, identity] = IdentifyFile(path);
-  if (identity.error != 0 || identity.value.kind != HostEntryKind::kRegular) {
-    return {LinkTarget::Kind::kMissing, HostPathOf(path).value_or(host)};
+const std::optional<std::string>& DosFileSystem::LinkFolder(std::string_view dos_folder) {
+  const auto known = link_folders_.find(dos_folder);
+  if (known != link_folders_.end()) return known->second;
+  std::optional<std::string> found;
+  try {
+    // A folder text without a separator is a drive's ("C:") or the current folder ("").
+    found = Absolute(paths_.Resolve(dos_folder.empty() ? "." : dos_folder,
+                                    DosPathResolver::Purpose::kFolder,
+                                    FailurePoint::kLookUpForDisplay));
+  } catch (const Failure&) {
+    // No folder there: every file of it is missing.
   }
-  if (files_read_.contains({identity.value.device, identity.value.inode})) {
-    return {LinkTarget::Kind::kRunsOwn, HostPathOf(path).value_or(host)};
+  return link_folders_.emplace(dos_folder, std::move(found)).first->second;
+}
+
+void DosFileSystem::FindLinkTarget(std::string_view directory, std::string_view name,
+                                   LinkTarget& target) {
+  path_.assign(directory);
+  path_.append(name);
+  // The folder part of the joined path, resolved once for all its files; the name in it is
+  // looked at as written, as most names stand on disk. A name of "." or "..", which DOS reads
+  // as a folder, and a name that is not there as written take the full look.
+  const size_t cut = path_.find_last_of("\\/");
+  const bool on_drive = path_.size() >= 2 && IsDriveLetter(path_[0]) && path_[1] == ':';
+  const size_t start = cut != std::string::npos ? cut + 1 : on_drive ? 2 : 0;
+  const std::string_view file = std::string_view(path_).substr(start);
+  HostResult<HostIdentity> identity{ENOENT};
+  host_path_.clear();
+  if (!file.empty() && file != "." && file != "..") {
+    const std::optional<std::string>& folder = LinkFolder(std::string_view(path_).substr(0, start));
+    if (folder) {
+      host_path_.assign(*folder);
+      if (host_path_.back() != '/') host_path_.push_back('/');
+      host_path_.append(file);
+      identity = host_.Identify(host_path_);
+    }
   }
-  return {LinkTarget::Kind::kDownload, Absolute(host)};
+  if (identity.error == ENOENT) {
+    try {
+      host_path_ = Absolute(paths_.Resolve(path_, DosPathResolver::Purpose::kExistingFile,
+                                           FailurePoint::kLookUpForDisplay));
+      identity = host_.Identify(host_path_);
+    } catch (const Failure&) {
+      identity = {ENOENT};
+    }
+  }
+  const bool regular = identity.error == 0 && identity.value.kind == HostEntryKind::kRegular;
+  if (!regular || files_read_.contains({identity.value.device, identity.value.inode})) {
+    target.kind = regular ? LinkTarget::Kind::kRunsOwn : LinkTarget::Kind::kMissing;
+    target.shown = HostPathOf(path_).value_or(host_path_);
+    return;
+  }
+  target.kind = LinkTarget::Kind::kDownload;
+  const size_t slash = host_path_.rfind('/');
+  target.folder.assign(host_path_, 0, slash == 0 ? 1 : slash);
+  target.name.assign(host_path_, slash + 1);
 }
 
 std::string DosFileSystem::Absolute(const std::string& host_path) {

@@ -70,7 +70,9 @@ struct LinkTarget {
     kRunsOwn,   // a file the run reads: its settings, PCBoard's files, its lists, work files
   };
   Kind kind = Kind::kMissing;
-  std::string host_path;  // absolute for a download; as the operator is shown it otherwise
+  std::string folder;  // a download's host folder, from the root
+  std::string name;    // a download's name in it, in the letter case found there
+  std::string shown;   // the host path as the operator is shown it, for a file not linked
 };
 
 // Called once before a lock that another run holds is waited for, with the folder's host
@@ -110,9 +112,12 @@ class FileSystem {
   // Keeps the file at `path` as one the run reads too, without opening it: a file the run
   // passes over or may write. One that cannot be found or looked at is none.
   virtual void NoteFileRead(std::string_view path) = 0;
-  // What the link tree's link for the file `path` points to. Never a failure: a file that
-  // cannot be found or looked at is missing.
-  virtual LinkTarget FindLinkTarget(std::string_view path) = 0;
+  // What the link tree's link for the file `name` of the DOS folder `directory` (a path
+  // record's text, joined to the name by plain concatenation) points to, into `target`, whose
+  // strings are reused from one file to the next. Never a failure: a file that cannot be found
+  // or looked at is missing.
+  virtual void FindLinkTarget(std::string_view directory, std::string_view name,
+                              LinkTarget& target) = 0;
   // Brings the link tree, the folder kLinkTreeName in the folder `html_dir`, in line with
   // `plan` (UpdateLinkTree of link_tree.h).
   virtual LinkTreeReport UpdateLinkTree(std::string_view html_dir, const LinkTreePlan& plan) = 0;

@@ -90,10 +90,12 @@ class TreeUpdate {
   }
 
   void Visit(size_t index) {
-    Open(index);
+    const bool made = Open(index);
     if (stack_[index].state != State::kOpen) return;
     const Frame& frame = stack_[index];
-    HostResult<std::vector<std::string>> listed = host_.ListFolderIn(frame.handle);
+    // A folder made just now holds nothing yet.
+    HostResult<std::vector<std::string>> listed;
+    if (!made) listed = host_.ListFolderIn(frame.handle);
     if (listed.error != 0) {
       throw Fail(listed.error, FailurePoint::kListLinkTreeFolder, "cannot list " + frame.path);
     }
@@ -107,30 +109,33 @@ class TreeUpdate {
     for (Frame& folder : below) stack_.push_back(std::move(folder));
   }
 
-  // Opens the frame's folder, making a folder of the plan where it is missing. Whatever stands
-  // at its name and is no folder is never opened: a link is not followed.
-  void Open(size_t index) {
+  // Opens the frame's folder, making a folder of the plan where it is missing; whether it was
+  // made. Whatever stands at its name and is no folder is never opened: a link is not followed.
+  bool Open(size_t index) {
     Frame& frame = stack_[index];
     frame.state = State::kNoFolder;
     const HostHandle parent = ParentOf(frame);
     HostResult<HostHandle> opened = host_.OpenFolderIn(parent, frame.name);
+    bool made = false;
     if (opened.error == ENOENT && frame.folder >= 0) {
-      const int made = host_.MakeFolderIn(parent, frame.name);
-      if (made != 0 && made != EEXIST) {
-        throw Fail(made, FailurePoint::kMakeLinkTreeFolder, "cannot make the folder " + frame.path);
+      const int making = host_.MakeFolderIn(parent, frame.name);
+      if (making != 0 && making != EEXIST) {
+        throw Fail(making, FailurePoint::kMakeLinkTreeFolder,
+                   "cannot make the folder " + frame.path);
       }
+      made = making == 0;
       opened = host_.OpenFolderIn(parent, frame.name);
     }
     if (opened.error == ENOENT && frame.folder < 0) {
       frame.state = State::kGone;
-      return;
+      return false;
     }
     if (opened.error == ELOOP || opened.error == ENOTDIR) {
       // What stands there says whether it is in the way or the host failed.
       const HostResult<HostEntryKind> entry = host_.LstatIn(parent, frame.name);
       if (entry.error == 0 && entry.value != HostEntryKind::kFolder) {
         if (frame.folder >= 0) InTheWay(frame.path, KindText(entry.value) + ", not a folder");
-        return;
+        return false;
       }
       opened.error = entry.error != 0 ? entry.error : opened.error;
     }
@@ -140,6 +145,7 @@ class TreeUpdate {
     }
     frame.handle = opened.value;
     frame.state = State::kOpen;
+    return made;
   }
 
   // Brings the entries of an open folder, `names`, in line with the plan; the folders to walk
@@ -221,17 +227,17 @@ class TreeUpdate {
   void Renew(size_t index, const TreeLink& link, const std::vector<std::string>& standing,
              const std::vector<uint32_t>& folders, std::vector<Frame>& below) {
     const Frame& frame = stack_[index];
-    const std::string path = JoinHostPath(frame.path, link.name);
-    const std::string target = plan_.TargetOf(link);
+    plan_.TargetOf(link, target_);
     const HostResult<std::string> now = host_.ReadLinkIn(frame.handle, link.name);
     if (now.error == 0) {
-      if (now.value == target) {
+      if (now.value == target_) {
         ++report_.kept;
       } else {
-        Replace(frame, link, target, standing, folders);
+        Replace(frame, link, target_, standing, folders);
       }
       return;
     }
+    const std::string path = JoinHostPath(frame.path, link.name);
     if (now.error == ENOENT) return MakeLink(frame.handle, frame.path, link);
     if (now.error != EINVAL) {
       throw Fail(now.error, FailurePoint::kLookAtLinkTreeEntry, "cannot read the link " + path);
@@ -283,11 +289,11 @@ class TreeUpdate {
   }
 
   void MakeLink(HostHandle folder, const std::string& folder_path, const TreeLink& link) {
-    const std::string target = plan_.TargetOf(link);
-    const int made = host_.MakeLinkIn(folder, link.name, target, HostWriteWay::kNew);
+    plan_.TargetOf(link, target_);
+    const int made = host_.MakeLinkIn(folder, link.name, target_, HostWriteWay::kNew);
     if (made != 0) {
       throw Fail(made, FailurePoint::kMakeLink,
-                 "cannot make the link " + JoinHostPath(folder_path, link.name) + " to " + target);
+                 "cannot make the link " + JoinHostPath(folder_path, link.name) + " to " + target_);
     }
     ++report_.made;
   }
@@ -332,6 +338,7 @@ class TreeUpdate {
   LinkTreeReport& report_;
   // The folders being walked: each below the one it stands in, which stays open meanwhile.
   std::vector<Frame> stack_;
+  std::string target_;  // the target of the link at hand
 };
 
 }  // namespace

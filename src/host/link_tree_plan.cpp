@@ -15,17 +15,18 @@ bool Unfit(std::string_view piece) {
          piece.find('\0') != std::string_view::npos;
 }
 
-// The pieces of a "/"-separated path, empty ones dropped.
-std::vector<std::string_view> Pieces(std::string_view path) {
-  std::vector<std::string_view> pieces;
+// Calls `take` with each piece of a "/"-separated path, empty ones dropped; false as soon as it
+// gives false.
+template <typename Take>
+bool EachPiece(std::string_view path, Take take) {
   size_t start = 0;
   for (size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '/') {
-      if (i > start) pieces.push_back(path.substr(start, i - start));
+      if (i > start && !take(path.substr(start, i - start))) return false;
       start = i + 1;
     }
   }
-  return pieces;
+  return true;
 }
 
 bool SamePlace(const TreeLink& a, const TreeLink& b) {
@@ -36,11 +37,12 @@ bool SamePlace(const TreeLink& a, const TreeLink& b) {
 
 LinkTreePlan::Addition LinkTreePlan::Add(std::string_view path, std::string_view target_folder,
                                          std::string_view target_name, uint32_t source) {
-  const std::vector<std::string_view> pieces = Pieces(path);
-  if (pieces.empty() || path.ends_with('/') || std::any_of(pieces.begin(), pieces.end(), Unfit)) {
-    return Addition::kUnfit;
-  }
-  const std::string_view name = pieces.back();
+  std::string_view name;
+  const bool fit = EachPiece(path, [&name](std::string_view piece) {
+    name = piece;
+    return !Unfit(piece);
+  });
+  if (!fit || name.empty() || path.ends_with('/')) return Addition::kUnfit;
   // The folder part as written, for the look-up of folders met before.
   const std::string_view folder_text =
       path.substr(0, static_cast<size_t>(name.data() - path.data()));
@@ -50,33 +52,47 @@ LinkTreePlan::Addition LinkTreePlan::Add(std::string_view path, std::string_view
 }
 
 uint32_t LinkTreePlan::FolderOf(std::string_view path) {
-  const auto known = folder_by_path_.find(std::string(path));
+  const auto known = folder_by_path_.find(path);
   if (known != folder_by_path_.end()) return known->second;
   uint32_t folder = 0;
   std::string walked;
-  for (const std::string_view piece : Pieces(path)) {
+  EachPiece(path, [&](std::string_view piece) {
     walked.append(piece);
     walked.push_back('/');
     const auto [slot, added] =
         folder_by_path_.try_emplace(walked, static_cast<uint32_t>(folders_.size()));
     if (added) folders_.push_back({static_cast<int32_t>(folder), std::string(piece)});
     folder = slot->second;
-  }
+    return true;
+  });
   folder_by_path_.emplace(path, folder);
   return folder;
 }
 
 uint32_t LinkTreePlan::TargetFolderOf(std::string_view host_folder) {
-  const auto [slot, added] = target_folder_by_path_.try_emplace(
-      std::string(host_folder), static_cast<uint32_t>(target_folders_.size()));
-  if (added) target_folders_.emplace_back(host_folder);
-  return slot->second;
+  const auto known = target_folder_by_path_.find(host_folder);
+  if (known != target_folder_by_path_.end()) return known->second;
+  const auto number = static_cast<uint32_t>(target_folders_.size());
+  target_folders_.emplace_back(host_folder);
+  target_folder_by_path_.emplace(host_folder, number);
+  return number;
 }
 
 std::vector<uint32_t> LinkTreePlan::Settle() {
-  std::stable_sort(links_.begin(), links_.end(), [](const TreeLink& a, const TreeLink& b) {
-    return a.folder != b.folder ? a.folder < b.folder : a.name < b.name;
+  // Sorted by position, the links of one place keep the order they were added in.
+  std::vector<uint32_t> order(links_.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+    const TreeLink& x = links_[a];
+    const TreeLink& y = links_[b];
+    if (x.folder != y.folder) return x.folder < y.folder;
+    const int names = x.name.compare(y.name);
+    return names != 0 ? names < 0 : a < b;
   });
+  std::vector<TreeLink> sorted;
+  sorted.reserve(links_.size());
+  for (const uint32_t i : order) sorted.push_back(std::move(links_[i]));
+  links_ = std::move(sorted);
   // The folders by the folder they stand in and their name, to find a link at a folder's place.
   std::map<std::pair<int32_t, std::string_view>, uint32_t> folder_at;
   for (uint32_t folder = 1; folder < folders_.size(); ++folder) {
@@ -129,6 +145,13 @@ std::pair<const TreeLink*, const TreeLink*> LinkTreePlan::LinksIn(uint32_t folde
 
 std::string LinkTreePlan::TargetOf(const TreeLink& link) const {
   return JoinHostPath(target_folders_[link.target_folder], link.target_name);
+}
+
+void LinkTreePlan::TargetOf(const TreeLink& link, std::string& target) const {
+  const std::string& folder = target_folders_[link.target_folder];
+  target.assign(folder);
+  if (target.empty() || target.back() != '/') target.push_back('/');
+  target.append(link.target_name);
 }
 
 }  // namespace listora

@@ -2,6 +2,7 @@
 #define LISTORA_HOST_LINK_TREE_PLAN_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +39,8 @@ class LinkTreePlan {
     kUnfit,  // the path has a piece the host cannot hold as a name, or ends in no name
   };
 
+  // Makes room for `links` links at once.
+  void Reserve(size_t links) { links_.reserve(links); }
   // Adds the link at `path` (pieces separated by "/"; an empty piece is dropped, as a web
   // server drops it) to `target_name` in the host folder `target_folder`. A piece is unfit when
   // it is "." or ".." (a browser takes them out of an href, so no request could reach it), is
@@ -56,18 +59,27 @@ class LinkTreePlan {
   // The links standing in `folder`, in the order of their names (after Settle).
   std::pair<const TreeLink*, const TreeLink*> LinksIn(uint32_t folder) const;
   const std::vector<TreeLink>& links() const { return links_; }
-  // The host path a link points to.
+  // The host path a link points to; into `target`, so that a walk of the tree makes no string
+  // per link.
   std::string TargetOf(const TreeLink& link) const;
+  void TargetOf(const TreeLink& link, std::string& target) const;
 
  private:
   // The folder of the tree that the pieces of `path` name, made where missing.
   uint32_t FolderOf(std::string_view path);
   uint32_t TargetFolderOf(std::string_view host_folder);
 
+  // A map by text that is asked with a string_view, so that a look makes no string.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using ByText = std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>>;
+
   std::vector<TreeFolder> folders_ = {TreeFolder{}};
-  std::unordered_map<std::string, uint32_t> folder_by_path_;  // the pieces joined by "/"
+  ByText folder_by_path_;  // the folder part of a link path, as written
   std::vector<std::string> target_folders_;
-  std::unordered_map<std::string, uint32_t> target_folder_by_path_;
+  ByText target_folder_by_path_;
   std::vector<TreeLink> links_;
   std::vector<std::vector<uint32_t>> children_;
   std::vector<size_t> first_link_;  // of each folder, in links_; one more for the end

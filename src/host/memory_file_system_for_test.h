@@ -106,8 +106,10 @@ class MemoryFileSystem : public FileSystem {
   // tree is left as it is.
   void KeepFilesRead() override {}
   void NoteFileRead(std::string_view) override {}
-  LinkTarget FindLinkTarget(std::string_view path) override {
-    return {LinkTarget::Kind::kMissing, Key(path)};
+  void FindLinkTarget(std::string_view directory, std::string_view name,
+                      LinkTarget& target) override {
+    target.kind = LinkTarget::Kind::kMissing;
+    target.shown = Key(std::string(directory) + std::string(name));
   }
   LinkTreeReport UpdateLinkTree(std::string_view, const LinkTreePlan&) override { return {}; }
 

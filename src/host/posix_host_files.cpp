@@ -207,12 +207,11 @@ HostResult<HostEntryKind> PosixHostFiles::LstatIn(HostHandle folder, const std::
 }
 
 HostResult<std::string> PosixHostFiles::ReadLinkIn(HostHandle folder, const std::string& name) {
-  std::string target(PATH_MAX, '\0');
-  const ssize_t size = readlinkat(folder, name.c_str(), target.data(), target.size());
+  char target[PATH_MAX];
+  const ssize_t size = readlinkat(folder, name.c_str(), target, sizeof(target));
   if (size < 0) return {errno};
-  if (static_cast<size_t>(size) == target.size()) return {ENAMETOOLONG};
-  target.resize(static_cast<size_t>(size));
-  return {0, std::move(target)};
+  if (static_cast<size_t>(size) == sizeof(target)) return {ENAMETOOLONG};
+  return {0, std::string(target, static_cast<size_t>(size))};
 }
 
 int PosixHostFiles::MakeLinkIn(HostHandle folder, const std::string& name,

@@ -105,6 +105,7 @@ void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<I
     if (!location_.empty()) {
       location_record_ = found.path_number;
       directory_ = found.directory;
+      name_slot_ = found.name_slot;
     }
   }
   // An entry's name begins in column 1: only the blanks that end its field are cut.

@@ -48,8 +48,10 @@ void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& for
                formatter.last_location_record());
   }
   if (linked != nullptr && formatter.last_location_record() >= 0) {
-    // The name as its href carries it: the field without the blanks that end it.
-    linked->Add(static_cast<uint16_t>(formatter.last_location_record()), formatter.last_directory(),
+    // The name as its href carries it: the field without the blanks that end it. A linked
+    // line was looked up, so it has its probe.
+    linked->Add(*line.look_up, formatter.last_name_slot(),
+                static_cast<uint16_t>(formatter.last_location_record()), formatter.last_directory(),
                 formatter.last_location(), TrimTrailingBlanks(formatter.last_entry()->name_field));
   }
 }

@@ -1,5 +1,10 @@
 #include "html/linked_files.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "text/text_rules.h"
+
 namespace listora {
 namespace {
 
@@ -16,42 +21,67 @@ uint32_t LinkedFiles::RecordNumber(uint16_t path_number, std::string_view direct
     record = static_cast<int32_t>(records_.size());
     records_.push_back({std::string(directory), std::string(link_path)});
   }
-  return static_cast<uint32_t>(record);
+  return static_cast<uint32_t>(record) + 1;
 }
 
-// FNV-1a over the record number and the name: names are at most 12 bytes.
-uint64_t LinkedFiles::Hash(uint32_t record, std::string_view name) {
-  uint64_t hash = 0xCBF29CE484222325ULL ^ record;
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001B3ULL;
-  }
-  return hash ^ (hash >> 29);
+bool LinkedFiles::SpelledAsItsKey(const IndexProbe& probe, std::string_view name) {
+  const std::string_view key(probe.key.data(), probe.key.size());
+  const std::string_view base = TrimTrailingBlanks(key.substr(0, 8));
+  const std::string_view extension = key.substr(8);
+  return !base.empty() && name.size() == base.size() + 1 + extension.size() &&
+         name.starts_with(base) && name[base.size()] == '.' && name.ends_with(extension);
 }
 
-void LinkedFiles::Add(uint16_t path_number, std::string_view directory, std::string_view link_path,
+void LinkedFiles::Add(const IndexProbe& probe, uint32_t name_slot, uint16_t path_number,
+                      std::string_view directory, std::string_view link_path,
                       std::string_view name) {
-  const uint32_t record = RecordNumber(path_number, directory, link_path);
-  if (2 * (names_.size() + 1) > slots_.size()) Grow();
+  if (name_slot == kNoSlot || !SpelledAsItsKey(probe, name)) {
+    AddToTable(probe.hash, path_number, directory, link_path, name);
+    return;
+  }
+  const size_t word = name_slot / 64;
+  const uint64_t bit = uint64_t{1} << (name_slot % 64);
+  if (word >= key_spelling_taken_.size()) key_spelling_taken_.resize(word + 1);
+  if ((key_spelling_taken_[word] & bit) != 0) return;
+  key_spelling_taken_[word] |= bit;
+  AddToTable(probe.hash, path_number, directory, link_path, name);
+}
+
+void LinkedFiles::AddToTable(uint64_t key_hash, uint16_t path_number, std::string_view directory,
+                             std::string_view link_path, std::string_view name) {
+  Slot taken;
+  taken.key_hash = key_hash;
+  taken.size = static_cast<uint8_t>(std::min(name.size(), kNameBytes));
+  std::memcpy(taken.name.data(), name.data(), taken.size);
+  if (2 * (order_.size() + 1) > slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
-  for (size_t slot = Hash(record, name) & mask;; slot = (slot + 1) & mask) {
-    if (slots_[slot] == 0) {
-      names_.push_back({record, std::string(name)});
-      slots_[slot] = static_cast<uint32_t>(names_.size());
+  for (size_t slot = key_hash & mask;; slot = (slot + 1) & mask) {
+    Slot& held = slots_[slot];
+    if (held.record == 0) {
+      taken.record = RecordNumber(path_number, directory, link_path);
+      held = taken;
+      order_.push_back(static_cast<uint32_t>(slot));
       return;
     }
-    const Name& held = names_[slots_[slot] - 1];
-    if (held.record == record && held.name == name) return;
+    if (held.key_hash == key_hash && held.size == taken.size && held.name == taken.name) return;
   }
+}
+
+std::string_view LinkedFiles::NameOf(size_t file) const {
+  const Slot& slot = slots_[order_[file]];
+  return std::string_view(slot.name.data(), slot.size);
 }
 
 void LinkedFiles::Grow() {
-  slots_.assign(slots_.empty() ? kFirstSlots : 2 * slots_.size(), 0);
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? kFirstSlots : 2 * old.size(), Slot{});
   const size_t mask = slots_.size() - 1;
-  for (size_t position = 0; position < names_.size(); ++position) {
-    size_t slot = Hash(names_[position].record, names_[position].name) & mask;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = static_cast<uint32_t>(position + 1);
+  for (uint32_t& position : order_) {
+    const Slot& moving = old[position];
+    size_t slot = moving.key_hash & mask;
+    while (slots_[slot].record != 0) slot = (slot + 1) & mask;
+    slots_[slot] = moving;
+    position = static_cast<uint32_t>(slot);
   }
 }
 

@@ -228,7 +228,7 @@ FileLocation FileIndex::LookupFileLocation(const IndexProbe& probe) const {
   const std::string_view directory =
       PathText(path_number, one ? found->path : SpanOfPath(path_number));
   if (directory.empty()) return {};
-  return {directory, path_number};
+  return {directory, path_number, static_cast<uint32_t>(found - slots_.data())};
 }
 
 std::string_view FileIndex::PathRecord(uint16_t path_number) const {

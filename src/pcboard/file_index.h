@@ -57,6 +57,9 @@ RecordRange RangeForKey(std::string_view key, const IndexHeader& header);
 struct FileLocation {
   std::string_view directory;  // trimmed; "" when the index does not know the file
   uint16_t path_number = 0;    // of the record `directory` is read from; 0 with ""
+  // The place of the name's IndexKey in the index's table of names, the same for every look-up
+  // of the key and different for every other key; 0 with "".
+  uint32_t name_slot = 0;
 };
 
 // Answers where a file lies, from an image of the index held in memory. Each look-up gives

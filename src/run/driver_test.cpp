@@ -192,7 +192,10 @@ class FaultyFileSystem : public FileSystem {
   }
   void KeepFilesRead() override { inner_.KeepFilesRead(); }
   void NoteFileRead(std::string_view path) override { inner_.NoteFileRead(path); }
-  LinkTarget FindLinkTarget(std::string_view path) override { return inner_.FindLinkTarget(path); }
+  void FindLinkTarget(std::string_view directory, std::string_view name,
+                      LinkTarget& target) override {
+    inner_.FindLinkTarget(directory, name, target);
+  }
   LinkTreeReport UpdateLinkTree(std::string_view html_dir, const LinkTreePlan& plan) override {
     return inner_.UpdateLinkTree(html_dir, plan);
   }

@@ -62,26 +62,27 @@ bool RunLinkTreeStage(FileSystem& fs, const Settings& settings, const LinkedFile
   Named read_by_the_run;
   Named unfit;
   LinkTreePlan plan;
+  plan.Reserve(linked.size());
+  LinkTarget target;
+  std::string tree_path;
   for (size_t file = 0; file < linked.size(); ++file) {
     const LinkedFiles::Record& record = linked.RecordOf(file);
     const std::string_view name = linked.NameOf(file);
-    const std::string dos_path = record.directory + std::string(name);
-    const std::string tree_path = record.link_path + std::string(name);
-    const LinkTarget target = fs.FindLinkTarget(dos_path);
+    const auto dos_path = [&] { return record.directory + std::string(name); };
+    fs.FindLinkTarget(record.directory, name, target);
     if (target.kind == LinkTarget::Kind::kMissing) {
-      missing.Add(DosAndHost(dos_path, target.host_path));
+      missing.Add(DosAndHost(dos_path(), target.shown));
       continue;
     }
     if (target.kind == LinkTarget::Kind::kRunsOwn) {
-      read_by_the_run.Add(DosAndHost(dos_path, target.host_path));
+      read_by_the_run.Add(DosAndHost(dos_path(), target.shown));
       continue;
     }
-    const std::string folder = HostFolderOf(target.host_path);
-    const std::string_view target_name =
-        std::string_view(target.host_path).substr(target.host_path.rfind('/') + 1);
-    if (plan.Add(tree_path, folder, target_name, static_cast<uint32_t>(file)) ==
+    tree_path.assign(record.link_path);
+    tree_path.append(name);
+    if (plan.Add(tree_path, target.folder, target.name, static_cast<uint32_t>(file)) ==
         LinkTreePlan::Addition::kUnfit) {
-      unfit.Add(PrintableDosText(dos_path) + " (" + PrintableDosText(tree_path) + ")");
+      unfit.Add(PrintableDosText(dos_path()) + " (" + PrintableDosText(tree_path) + ")");
     }
   }
   Named clashing;
