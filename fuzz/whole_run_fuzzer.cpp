@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     listora::DosFileSystem fs(host);
     listora::Console console(screen, terminal);
     listora::Diagnostics diagnostics(fs);
-    status = listora::RunListora(fs, console, diagnostics, (options & 2) != 0, (options & 4) != 0);
+    status = listora::RunListora(fs, console, diagnostics,
+                                 {.find_page = (options & 2) != 0, .feed = (options & 4) != 0});
     console.Finish();
     Require(HoldsOnlyCharacters(diagnostics.text()), "standard error holds characters only");
   }

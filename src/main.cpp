@@ -20,13 +20,13 @@ bool PrintsTheEnd(bool quiet, int status) {
                                status == listora::kFinished);
 }
 
-int Convert(listora::StandardOutput& output, bool quiet, bool find_page, bool feed) {
+int Convert(listora::StandardOutput& output, bool quiet, const listora::RunOptions& options) {
   listora::Console console(output, listora::StandardOutput::IsTerminal());
   listora::PosixHostFiles host;
   listora::DosFileSystem fs(host);
   listora::StandardError standard_error;
   listora::Diagnostics diagnostics(fs, &standard_error);
-  const int status = listora::RunListora(fs, console, diagnostics, find_page, feed);
+  const int status = listora::RunListora(fs, console, diagnostics, options);
   if (PrintsTheEnd(quiet, status)) console.Finish();
   // Below the last screen on a terminal, after the plain screen off one; never held back by
   // --quiet, as each line asks for a fix.
@@ -34,12 +34,12 @@ int Convert(listora::StandardOutput& output, bool quiet, bool find_page, bool fe
   return status;
 }
 
-int Check(listora::StandardOutput& output, bool quiet) {
+int Check(listora::StandardOutput& output, bool quiet, bool link_tree) {
   listora::PosixHostFiles host;
   listora::DosFileSystem fs(host);
   listora::MemorySink report;
   listora::Diagnostics diagnostics(fs);
-  const int status = listora::CheckSetUp(fs, report, diagnostics);
+  const int status = listora::CheckSetUp(fs, report, diagnostics, link_tree);
   // The warnings come before the report, so that its verdict is the last line.
   std::fputs(diagnostics.text().c_str(), stderr);
   std::fflush(stderr);
@@ -51,9 +51,10 @@ int Answer(const listora::CommandLine& line, listora::StandardOutput& output) {
   using Action = listora::CommandLine::Action;
   switch (line.action) {
     case Action::kConvert:
-      return Convert(output, line.quiet, line.find, line.feed);
+      return Convert(output, line.quiet,
+                     {.find_page = line.find, .feed = line.feed, .link_tree = line.link_tree});
     case Action::kCheck:
-      return Check(output, line.quiet);
+      return Check(output, line.quiet, line.link_tree);
     case Action::kHelp:
       output.WriteBytes(listora::kHelpText);
       return listora::kFinished;

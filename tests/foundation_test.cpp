@@ -190,7 +190,7 @@ TEST(CommandLineTest, AnyOtherArgumentIsNamedBeforeTheUsageAndExits2) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "listora: " + c.first_line +
                            "\nusage: listora [-q | --quiet] [-n | --check] [-f | --find] "
-                           "[-F | --feed] | -h | --help | --version\n");
+                           "[-F | --feed] [-l | --link-tree] | -h | --help | --version\n");
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -204,6 +205,134 @@ TEST(CheckTest, MarksAWebBaseWrittenWithItsScheme) {
                            "\"https://\""),
             std::string::npos)
       << check.err;
+}
+
+// The lines of a report, each without its line end.
+std::vector<std::string> ReportLines(const std::string& report) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < report.size();) {
+    const size_t end = report.find('\n', start);
+    lines.push_back(report.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The check of a run with --link-tree says where the tree goes and whether the links lead into
+// it; without the option, a URL set-up whose linked files share their drive with PCBOARD.DAT is
+// warned of. No warning changes the verdict.
+TEST(CheckTest, SaysWhereTheLinkTreeGoesAndWarnsOfAServedBoard) {
+  const std::string html_dir = "line 3 HtmlDir \"C:\\WEB\" -> drive_c/web: folder";
+  const std::string tree = "link tree \"C:\\WEB\\dovfiles\" -> drive_c/web/dovfiles: ";
+  const std::string url_base =
+      "line 9 UrlBase \"http://www.example.com/dovfiles/\": prefix of "
+      "the file links";
+  const std::string pcboard_dat =
+      "PCBOARD.DAT \"C:\\PCB\\pcboard.dat\" -> drive_c/pcb/pcboard.dat: readable, board name "
+      "\"TEST BOARD\"";
+  const std::string served =
+      "warning: drive C: holds files the pages link and PCBOARD.DAT \"C:\\PCB\\pcboard.dat\" -> "
+      "drive_c/pcb/pcboard.dat: a web server that serves the drive's folder under UrlBase + "
+      "\"C/\", as the links ask, gives every visitor PCBOARD.DAT with the board's passwords, its "
+      "conference and directory lists, the members list and the file-location index, wherever "
+      "they lie on the drive; serve HtmlDir alone and run with --link-tree";
+  struct Case {
+    std::string what;
+    std::vector<std::string> arguments;
+    std::string link_mode;
+    std::string url_base;
+    std::string download_folder;  // of the index's one file
+    std::function<void(const TempFolder&)> before;
+    std::vector<std::vector<std::string>> line_pairs;  // each line and the one right after it
+    std::vector<std::string> absent;                   // lines that must not be there
+  };
+  const Case cases[] = {
+      {"the tree to make",
+       {"--check", "--link-tree"},
+       "URL",
+       "http://www.example.com/dovfiles/",
+       "C:\\FILES\\",
+       nullptr,
+       {{html_dir, tree + "not there: a run makes it"},
+        {url_base, "line 10 LinkMode \"URL\": URL links"},
+        {pcboard_dat, "CNAMES.@@@ \"C:\\PCB\\CNAMES.@@@\" -> drive_c/pcb/cnames.@@@: readable"}},
+       {}},
+      {"the tree there, UrlBase elsewhere",
+       {"-nl"},
+       "URL",
+       "http://files.example.com/",
+       "C:\\FILES\\",
+       [](const TempFolder& folder) { folder.MakeFolder(HostPathOf("C:\\WEB\\DOVFILES")); },
+       {{html_dir, tree + "folder: a run keeps in it a link for each file the pages link"},
+        {"line 9 UrlBase \"http://files.example.com/\": prefix of the file links",
+         "warning: UrlBase \"http://files.example.com/\" is not "
+         "\"http://www.example.com/dovfiles/\" (http:// + WebBase + /dovfiles/): the file links "
+         "do not lead into the link tree"}},
+       {}},
+      {"the tree's folder a link",
+       {"-nl"},
+       "URL",
+       "https://www.example.com/dovfiles/",
+       "C:\\FILES\\",
+       [](const TempFolder& folder) {
+         fs::create_directory_symlink(".", folder.path() + "/" + HostPathOf("C:\\WEB\\dovfiles"));
+       },
+       {{html_dir, tree + "a symbolic link, not a folder: a run makes no tree and ends with exit "
+                          "status 1"},
+        {"line 9 UrlBase \"https://www.example.com/dovfiles/\": prefix of the file links",
+         "line 10 LinkMode \"URL\": URL links"}},
+       {}},
+      {"FTP links with the tree",
+       {"-nl"},
+       "FTP",
+       "http://www.example.com/dovfiles/",
+       "C:\\FILES\\",
+       nullptr,
+       {{"line 9 UrlBase \"http://www.example.com/dovfiles/\": not used: LinkMode is not URL",
+         "warning: the link tree is reached only by URL links: LinkMode URL, MembersFile ALL and "
+         "UrlBase \"http://www.example.com/dovfiles/\""}},
+       {}},
+      {"URL links from the board's drive without the tree",
+       {"--check"},
+       "URL",
+       "http://www.example.com/files/",
+       "C:\\FILES\\",
+       nullptr,
+       {{pcboard_dat, served}},
+       {tree + "not there: a run makes it"}},
+      {"URL links from a drive of their own without the tree",
+       {"--check"},
+       "URL",
+       "http://www.example.com/files/",
+       "D:\\FILES\\",
+       nullptr,
+       {},
+       {served}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoodBoard good;
+    good.board.config.link_mode = c.link_mode;
+    good.board.config.url_base = c.url_base;
+    good.board.index = FileLocationIndex({{"FILE.ZIP", c.download_folder}});
+    TempFolder folder;
+    good.Write(folder);
+    if (c.before) c.before(folder);
+    const auto before = folder.EveryEntry();
+    const RunResult check = RunListora(folder.path(), c.arguments);
+    EXPECT_EQ(folder.EveryEntry(), before);
+    EXPECT_EQ(check.exit_status, 0);
+    const std::vector<std::string> lines = ReportLines(check.out);
+    for (const std::vector<std::string>& pair : c.line_pairs) {
+      const auto found = std::find(lines.begin(), lines.end(), pair[0]);
+      ASSERT_TRUE(found != lines.end() && found + 1 != lines.end()) << pair[0] << "\n" << check.out;
+      EXPECT_EQ(found[1], pair[1]) << check.out;
+    }
+    for (const std::string& line : c.absent) {
+      EXPECT_EQ(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+    EXPECT_EQ(lines.back(), "a run can go ahead");
+  }
 }
 
 TEST(CheckTest, ExitsAsTheRunWouldOnEveryKindOfMissingPiece) {

@@ -1,10 +1,12 @@
-// A run stopped by SIGTERM while it writes a page of a large board: it ends at once with
-// status 143 and one line on standard error, removes the page it was writing, and leaves the
-// pages it had finished exactly as they are. Killed by SIGKILL at any moment, it leaves only
-// complete pages and the complete index page.
+// A run stopped by SIGTERM while it writes a page of a large board, or while it replaces a
+// link of its link tree: it ends at once with status 143 and one line on standard error,
+// removes the page or link it was making, and leaves the pages and links it had finished
+// exactly as they are. Killed by SIGKILL at any moment, it leaves only complete pages and the
+// complete index page.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -182,6 +184,77 @@ TEST(SignalStopTest, SigkillAtAnyMomentLeavesOnlyCompletePagesAndTheIndexPage) {
       EXPECT_LT(pages, kDirectories);
     }
   }
+}
+
+// A run that replaces every link of its link tree, stopped by SIGTERM while a new link stands
+// under its temporary name: the temporary link is removed, and every name of the tree leads
+// to a whole link, the old one or the new one.
+TEST(SignalStopTest, SigtermWhileALinkIsReplacedLeavesEveryLinkWhole) {
+  constexpr int kFiles = 20000;
+  TempFolder folder;
+  Board board;
+  board.config.link_mode = "URL";
+  board.conferences.push_back({"FILES", "C:\\PCB\\FILES.LST", ""});
+  std::vector<IndexedFile> indexed;
+  std::string listing;
+  for (int n = 0; n < kFiles; ++n) {
+    const std::string digits = std::to_string(10000000 + n).substr(1);
+    const std::string name = "F" + digits + ".ZIP";
+    indexed.push_back({name, "C:\\FILES\\"});
+    listing += name + "       12 01-02-93  file " + digits + "\r\n";
+    folder.Put(HostPathOf("C:\\FILES\\" + name), digits);
+  }
+  board.index = FileLocationIndex(indexed);
+  board.Write(folder);
+  folder.Put(HostPathOf("C:\\PCB\\FILES.LST"), DirListFile({{"C:\\PCB\\FILES.TXT", "FILES"}}));
+  folder.Put(HostPathOf("C:\\PCB\\FILES.TXT"), listing);
+  const RunResult making = RunListora(folder.path(), {"--link-tree"});
+  ASSERT_EQ(making.exit_status, 0) << making.err;
+
+  // The same board through another name of its drive's folder: every link's target changes.
+  ASSERT_EQ(symlink(kDriveCFolder.data(), (folder.path() + "/other_c").c_str()), 0);
+  folder.Put("listora.drv", DriveMapFile({{'C', "other_c"}}));
+  const std::string links = folder.path() + "/" + HostPathOf("C:\\WEB") + "/dovfiles/C/FILES";
+  const std::string temporary = links + "/listora-link.tmp";
+  // The links are replaced in the order of their names: the first one replaced tells that the
+  // run is past its first link.
+  const auto replacing = [&] {
+    std::error_code error;
+    const std::string first = std::filesystem::read_symlink(links + "/F0000000.ZIP", error);
+    return first.find("/other_c/") != std::string::npos &&
+           std::filesystem::is_symlink(temporary, error);
+  };
+  RunningListora running(folder.path(), {"--link-tree"});
+  bool stopped = false;
+  while (!stopped && running.Pause()) {
+    stopped = replacing();
+    running.Resume(stopped ? SIGTERM : 0);
+    if (!stopped) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  const RunResult run = running.Wait();
+  ASSERT_TRUE(stopped) << "the run ended before it could be stopped while replacing a link";
+  EXPECT_EQ(run.exit_status, 143);
+  EXPECT_EQ(run.err, "listora: stopped by SIGTERM\n");
+
+  EXPECT_FALSE(std::filesystem::is_symlink(temporary));
+  int old_links = 0;
+  int new_links = 0;
+  for (int n = 0; n < kFiles; ++n) {
+    const std::string name = "F" + std::to_string(10000000 + n).substr(1) + ".ZIP";
+    const std::string target = std::filesystem::read_symlink(links + "/" + name).string();
+    const std::string file = HostPathOf("C:\\FILES\\" + name).substr(kDriveCFolder.size());
+    if (target == folder.path() + "/" + std::string(kDriveCFolder) + file) {
+      ++old_links;
+    } else {
+      ASSERT_EQ(target, folder.path() + "/other_c" + file);
+      ++new_links;
+    }
+  }
+  EXPECT_GT(new_links, 0);
+  EXPECT_GT(old_links, 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(links),
+                          std::filesystem::directory_iterator()),
+            kFiles);
 }
 
 }  // namespace

@@ -141,6 +141,15 @@ enum class FailurePoint : int {
   kCreateFeed = 1406,
   kWriteFeed = 1407,
   kCloseFeed = 1408,
+  // The link tree (--link-tree).
+  kOpenLinkTreeFolder = 1600,
+  kListLinkTreeFolder = 1601,
+  kLookAtLinkTreeEntry = 1602,
+  kMakeLinkTreeFolder = 1603,
+  kMakeLink = 1604,
+  kReplaceLink = 1605,
+  kRemoveOldLink = 1606,
+  kRemoveOldLinkTreeFolder = 1607,
 };
 
 }  // namespace listora

@@ -271,7 +271,147 @@ std::unique_ptr<ReadableFile> DosFileSystem::OpenForReading(std::string_view pat
     throw Failure(ErrorForOpening(file.error, false), point, std::string(path),
                   OpeningTrouble("cannot open", host, file.error));
   }
-  return std::make_unique<HostReadableFile>(host_, file.value, path, std::move(host));
+  auto opened = std::make_unique<HostReadableFile>(host_, file.value, path, host);
+  if (keeps_files_read_) {
+    // A file the run reads that could not be told from a download could be published.
+    const HostResult<HostIdentity> identity = host_.Identify(host);
+    if (identity.error != 0) {
+      throw Failure(ErrorForFileOperation(identity.error), point, std::string(path),
+                    Trouble("cannot look at", host, identity.error));
+    }
+    files_read_.emplace(identity.value.device, identity.value.inode);
+  }
+  return opened;
+}
+
+std::pair<std::string, HostResult<HostIdentity>> DosFileSystem::IdentifyFile(
+    std::string_view path) {
+  constexpr FailurePoint kPoint = FailurePoint::kLookUpForDisplay;
+  std::pair<std::string, HostResult<HostIdentity>> found{{}, {ENOENT}};
+  try {
+    // The name as written first, as for opening: most names stand so on disk.
+    found.first = paths_.Resolve(path, DosPathResolver::Purpose::kAsWritten, kPoint);
+    found.second = host_.Identify(found.first);
+    if (found.second.error == ENOENT) {
+      found.first = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, kPoint);
+      found.second = host_.Identify(found.first);
+    }
+  } catch (const Failure&) {
+    found.second = {ENOENT};
+  }
+  return found;
+}
+
+HostResult<HostEntryKind> DosFileSystem::EntryAt(std::string_view path) {
+  // A folder is no new file's place; it is found as a folder.
+  for (const auto purpose :
+       {DosPathResolver::Purpose::kNewFile, DosPathResolver::Purpose::kFolder}) {
+    try {
+      return host_.Lstat(paths_.Resolve(path, purpose, FailurePoint::kLookUpForDisplay));
+    } catch (const Failure&) {
+      // Not that kind of entry: the next, and nothing there after the last.
+    }
+  }
+  return {ENOENT};
+}
+
+void DosFileSystem::NoteFileRead(std::string_view path) {
+  const auto [host, identity] = IdentifyFile(path);
+  if (identity.error == 0) files_read_.emplace(identity.value.device, identity.value.inode);
+}
+
+const std::optional<std::string>& DosFileSystem::LinkFolder(std::string_view dos_folder) {
+  const auto known = link_folders_.find(dos_folder);
+  if (known != link_folders_.end()) return known->second;
+  std::optional<std::string> found;
+  try {
+    // A folder text without a separator is a drive's ("C:") or the current folder ("").
+    found = Absolute(paths_.Resolve(dos_folder.empty() ? "." : dos_folder,
+                                    DosPathResolver::Purpose::kFolder,
+                                    FailurePoint::kLookUpForDisplay));
+  } catch (const Failure&) {
+    // No folder there: every file of it is missing.
+  }
+  return link_folders_.emplace(dos_folder, std::move(found)).first->second;
+}
+
+void DosFileSystem::FindLinkTarget(std::string_view directory, std::string_view name,
+                                   LinkTarget& target) {
+  path_.assign(directory);
+  path_.append(name);
+  // The folder part of the joined path, resolved once for all its files; the name in it is
+  // looked at as written, as most names stand on disk. A name of "." or "..", which DOS reads
+  // as a folder, and a name that is not there as written take the full look.
+  const size_t cut = path_.find_last_of("\\/");
+  const bool on_drive = path_.size() >= 2 && IsDriveLetter(path_[0]) && path_[1] == ':';
+  const size_t start = cut != std::string::npos ? cut + 1 : on_drive ? 2 : 0;
+  const std::string_view file = std::string_view(path_).substr(start);
+  HostResult<HostIdentity> identity{ENOENT};
+  host_path_.clear();
+  if (!file.empty() && file != "." && file != "..") {
+    const std::optional<std::string>& folder = LinkFolder(std::string_view(path_).substr(0, start));
+    if (folder) {
+      host_path_.assign(*folder);
+      if (host_path_.back() != '/') host_path_.push_back('/');
+      host_path_.append(file);
+      identity = host_.Identify(host_path_);
+    }
+  }
+  if (identity.error == ENOENT) {
+    try {
+      host_path_ = Absolute(paths_.Resolve(path_, DosPathResolver::Purpose::kExistingFile,
+                                           FailurePoint::kLookUpForDisplay));
+      identity = host_.Identify(host_path_);
+    } catch (const Failure&) {
+      identity = {ENOENT};
+    }
+  }
+  const bool regular = identity.error == 0 && identity.value.kind == HostEntryKind::kRegular;
+  if (!regular || files_read_.contains({identity.value.device, identity.value.inode})) {
+    target.kind = regular ? LinkTarget::Kind::kRunsOwn : LinkTarget::Kind::kMissing;
+    target.shown = HostPathOf(path_).value_or(host_path_);
+    return;
+  }
+  target.kind = LinkTarget::Kind::kDownload;
+  const size_t slash = host_path_.rfind('/');
+  target.folder.assign(host_path_, 0, slash == 0 ? 1 : slash);
+  target.name.assign(host_path_, slash + 1);
+}
+
+std::string DosFileSystem::Absolute(const std::string& host_path) {
+  if (host_path.starts_with('/')) return host_path;
+  if (current_folder_.empty()) {
+    const HostResult<std::string> current = host_.CurrentFolder();
+    if (current.error != 0) {
+      throw Failure(
+          ErrorForFileOperation(current.error), FailurePoint::kMakeLink, {},
+          Trouble("cannot find the current folder, from which", host_path, current.error));
+    }
+    current_folder_ = current.value;
+  }
+  std::string_view relative = host_path;
+  while (relative.starts_with("./")) relative.remove_prefix(2);
+  return JoinHostPath(current_folder_, relative);
+}
+
+LinkTreeReport DosFileSystem::UpdateLinkTree(std::string_view html_dir, const LinkTreePlan& plan) {
+  constexpr FailurePoint kPoint = FailurePoint::kOpenLinkTreeFolder;
+  const std::string dos_folder = std::string(html_dir) + "\\" + std::string(kLinkTreeName);
+  // The tree's folder is HtmlDir + "\dovfiles", as the pages are HtmlDir + "\DERIR...".
+  const std::string host =
+      paths_.Resolve(std::string(html_dir) + "\\", DosPathResolver::Purpose::kFolder, kPoint);
+  const HostResult<HostFolder> opened = host_.OpenFolder(host);
+  if (opened.error != 0) {
+    throw Failure(ErrorForOpening(opened.error, true), kPoint, dos_folder,
+                  Trouble("cannot open", host, opened.error));
+  }
+  struct Closer {
+    HostFiles& host;
+    HostHandle handle;
+    ~Closer() { host.Close(handle); }
+  } closer{host_, opened.value.handle};
+  paths_.ForgetFolder(host);
+  return listora::UpdateLinkTree(host_, opened.value.handle, host, plan, dos_folder);
 }
 
 std::unique_ptr<WritableFile> DosFileSystem::OpenForWriting(std::string_view path, WriteMode mode,

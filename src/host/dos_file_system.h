@@ -1,8 +1,13 @@
 #ifndef LISTORA_HOST_DOS_FILE_SYSTEM_H_
 #define LISTORA_HOST_DOS_FILE_SYSTEM_H_
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/dos_path.h"
@@ -54,11 +59,18 @@ class DosFileSystem : public FileSystem {
   FolderLock LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) override;
   FolderLock LockFolder(std::string_view folder, FailurePoint point,
                         const LockWaitNotice& notice) override;
+  void KeepFilesRead() override { keeps_files_read_ = true; }
+  void NoteFileRead(std::string_view path) override;
+  void FindLinkTarget(std::string_view directory, std::string_view name,
+                      LinkTarget& target) override;
+  LinkTreeReport UpdateLinkTree(std::string_view html_dir, const LinkTreePlan& plan) override;
 
   // The host folder a DOS path names; Failure as for opening when it names none.
   std::string FindFolder(std::string_view path, FailurePoint point) {
     return paths_.Resolve(path, DosPathResolver::Purpose::kFolder, point);
   }
+  // What stands at the DOS path, a final link not followed (lstat); ENOENT when nothing does.
+  HostResult<HostEntryKind> EntryAt(std::string_view path);
   // Why a host folder, such as a drive's, is none (MissingPartOfFolder).
   std::optional<std::string> MissingPartOf(const std::string& host_folder) {
     return MissingPartOfFolder(host_, host_folder);
@@ -96,6 +108,14 @@ class DosFileSystem : public FileSystem {
   // Whether `path` names a folder that can be found; a failure on the way means it does not.
   bool NamesFolder(std::string_view path, FailurePoint point);
   TemporarySlot TakeTemporarySlot();
+  // The regular file that the DOS path `path` names: its host path and what the host says of
+  // it, or a failure to find or look at it.
+  std::pair<std::string, HostResult<HostIdentity>> IdentifyFile(std::string_view path);
+  // `host_path` from the root, for a link that must lead to it from any folder.
+  std::string Absolute(const std::string& host_path);
+  // The host folder, from the root, of a DOS folder of linked files, found once for all its
+  // files; nothing when it cannot be found.
+  const std::optional<std::string>& LinkFolder(std::string_view dos_folder);
 
   HostFiles& host_;
   DosPathResolver paths_;
@@ -103,6 +123,24 @@ class DosFileSystem : public FileSystem {
   // dropped after the file system.
   std::shared_ptr<std::vector<bool>> temporary_slots_ = std::make_shared<std::vector<bool>>();
   std::vector<HostFolder> locked_;  // held open until the file system goes
+  bool keeps_files_read_ = false;
+  // Device and inode of each file the run reads.
+  struct IdentityHash {
+    size_t operator()(const std::pair<uint64_t, uint64_t>& identity) const {
+      return std::hash<uint64_t>{}(identity.second * 0x9E3779B97F4A7C15ULL ^ identity.first);
+    }
+  };
+  std::unordered_set<std::pair<uint64_t, uint64_t>, IdentityHash> files_read_;
+  std::string current_folder_;  // once it is asked for
+  // A map by text that is asked with a string_view, so that a look makes no string.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::optional<std::string>, TextHash, std::equal_to<>>
+      link_folders_;  // by DOS text
+  std::string path_;  // the linked file at hand, as a DOS path and as a host path
+  std::string host_path_;
 };
 
 }  // namespace listora

@@ -61,7 +61,7 @@ class FaultyHostFiles : public HostFiles {
   // The base names of the paths of every operation that failed.
   const std::set<std::string>& failed_names() const { return failed_names_; }
   // Whether the last removal of a temporary file of that name ("listora.tmp", "listora1.tmp",
-  // "listora.cpy") was refused here, so that it may stand.
+  // "listora.cpy", a link tree's "listora-link.tmp") was refused here, so that it may stand.
   bool temporary_removal_refused(const std::string& name) const {
     return refused_temporaries_.contains(name);
   }
@@ -77,6 +77,10 @@ class FaultyHostFiles : public HostFiles {
   HostResult<std::vector<std::string>> ListFolder(const std::string& path) override {
     if (const int error = Fault("list", path)) return {error};
     return inner_.ListFolder(path);
+  }
+  HostResult<HostIdentity> Identify(const std::string& path) override {
+    if (const int error = Fault("identify", path)) return {error};
+    return inner_.Identify(path);
   }
   HostResult<HostHandle> OpenForReading(const std::string& path) override {
     if (const int error = Fault("open for reading", path)) return {error};
@@ -168,6 +172,61 @@ class FaultyHostFiles : public HostFiles {
     if (moved == 0 && IsTemporary(from)) refused_temporaries_.erase(BaseName(from));
     return moved;
   }
+  HostResult<HostHandle> OpenFolderIn(HostHandle folder, const std::string& name) override {
+    const std::string path = PathIn(folder, name);
+    if (const int error = Fault("open folder in", path)) return {error};
+    const HostResult<HostHandle> opened = inner_.OpenFolderIn(folder, name);
+    if (opened.error == 0) paths_[opened.value] = {path, false};
+    return opened;
+  }
+  HostResult<std::vector<std::string>> ListFolderIn(HostHandle folder) override {
+    if (const int error = Fault("list in", PathOf(folder))) return {error};
+    return inner_.ListFolderIn(folder);
+  }
+  HostResult<HostEntryKind> LstatIn(HostHandle folder, const std::string& name) override {
+    if (const int error = Fault("lstat in", PathIn(folder, name))) return {error};
+    return inner_.LstatIn(folder, name);
+  }
+  HostResult<std::string> ReadLinkIn(HostHandle folder, const std::string& name) override {
+    if (const int error = Fault("read link in", PathIn(folder, name))) return {error};
+    return inner_.ReadLinkIn(folder, name);
+  }
+  int MakeLinkIn(HostHandle folder, const std::string& name, const std::string& target,
+                 HostWriteWay way) override {
+    const std::string path = PathIn(folder, name);
+    if (const int error = Fault("make link in", path)) return error;
+    const int made = inner_.MakeLinkIn(folder, name, target, way);
+    if (made == 0 && IsTemporary(path)) refused_temporaries_.erase(BaseName(path));
+    return made;
+  }
+  int MakeFolderIn(HostHandle folder, const std::string& name) override {
+    if (const int error = Fault("make folder in", PathIn(folder, name))) return error;
+    return inner_.MakeFolderIn(folder, name);
+  }
+  int UnlinkIn(HostHandle folder, const std::string& name) override {
+    const std::string path = PathIn(folder, name);
+    const int error = Fault("unlink in", path);
+    const int removed = error != 0 ? error : inner_.UnlinkIn(folder, name);
+    if (IsTemporary(path)) {
+      if (error != 0) {
+        refused_temporaries_.insert(BaseName(path));
+      } else {
+        refused_temporaries_.erase(BaseName(path));
+      }
+    }
+    return removed;
+  }
+  int RemoveFolderIn(HostHandle folder, const std::string& name) override {
+    if (const int error = Fault("remove folder in", PathIn(folder, name))) return error;
+    return inner_.RemoveFolderIn(folder, name);
+  }
+  int RenameIn(HostHandle folder, const std::string& from, const std::string& to) override {
+    const std::string path = PathIn(folder, from);
+    if (const int error = Fault("rename in", path + " to " + to, path)) return error;
+    const int moved = inner_.RenameIn(folder, from, to);
+    if (moved == 0 && IsTemporary(path)) refused_temporaries_.erase(BaseName(path));
+    return moved;
+  }
 
  private:
   static bool IsTemporary(std::string_view path) {
@@ -183,6 +242,10 @@ class FaultyHostFiles : public HostFiles {
   std::string PathOf(HostHandle file) const {
     const auto found = paths_.find(file);
     return found == paths_.end() ? "(no open file)" : found->second.path;
+  }
+  // The path of an entry of a folder held open, as the operations' records show it.
+  std::string PathIn(HostHandle folder, const std::string& name) const {
+    return PathOf(folder) + "/" + name;
   }
 
   // Counts one operation; the errno it is to fail with, or 0 when it takes place. A write of

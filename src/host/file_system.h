@@ -11,6 +11,8 @@
 
 #include "base/failure_point.h"
 #include "host/drive_map.h"
+#include "host/link_tree.h"
+#include "host/link_tree_plan.h"
 
 namespace listora {
 
@@ -62,6 +64,19 @@ struct FolderLock {
   std::string reason{};  // for kUnavailable: what the host said, with the host path
 };
 
+// What the link tree's link for a linked file points to, found by the run's own path rules.
+struct LinkTarget {
+  enum class Kind {
+    kDownload,  // a regular file the run does not read: the tree links it
+    kMissing,   // nothing, or an entry that is no regular file (a folder, a device)
+    kRunsOwn,   // a file the run reads: its settings, PCBoard's files, its lists, work files
+  };
+  Kind kind = Kind::kMissing;
+  std::string folder;  // a download's host folder, from the root
+  std::string name;    // a download's name in it, in the letter case found there
+  std::string shown;   // the host path as the operator is shown it, for a file not linked
+};
+
 // Called once before a lock that another run holds is waited for, with the folder's host
 // path, so that the operator learns at once why nothing happens.
 using LockWaitNotice = std::function<void(const std::string& host_folder)>;
@@ -91,6 +106,23 @@ class FileSystem {
   // The host path that `path` stands for, for the operator's eyes only: the folders as far as
   // they are found and the rest as written; nothing when it cannot be mapped. Never a failure.
   virtual std::optional<std::string> HostPathOf(std::string_view path) = 0;
+
+  // For the link tree (--link-tree), which never links a file the run reads, told from others
+  // by device and inode. From now on every file opened for reading is kept as one the run
+  // reads; a file that cannot be looked at so fails its opening.
+  virtual void KeepFilesRead() = 0;
+  // Keeps the file at `path` as one the run reads too, without opening it: a file the run
+  // passes over or may write. One that cannot be found or looked at is none.
+  virtual void NoteFileRead(std::string_view path) = 0;
+  // What the link tree's link for the file `name` of the DOS folder `directory` (a path
+  // record's text, joined to the name by plain concatenation) points to, into `target`, whose
+  // strings are reused from one file to the next. Never a failure: a file that cannot be found
+  // or looked at is missing.
+  virtual void FindLinkTarget(std::string_view directory, std::string_view name,
+                              LinkTarget& target) = 0;
+  // Brings the link tree, the folder kLinkTreeName in the folder `html_dir`, in line with
+  // `plan` (UpdateLinkTree of link_tree.h).
+  virtual LinkTreeReport UpdateLinkTree(std::string_view html_dir, const LinkTreePlan& plan) = 0;
 };
 
 }  // namespace listora

@@ -37,6 +37,14 @@ struct HostFolder {
   uint64_t inode = 0;
 };
 
+// What a path names, a final link followed: its kind, and the device and inode that tell one
+// file from another whatever path leads to it.
+struct HostIdentity {
+  HostEntryKind kind = HostEntryKind::kOther;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
 // What taking a folder's lock does when another holds it.
 enum class HostLockWay {
   kTry,   // fails at once with EWOULDBLOCK
@@ -62,6 +70,8 @@ class HostFiles {
   virtual HostResult<HostEntryKind> Lstat(const std::string& path) = 0;
   // The names in a folder, without "." and "..", in no particular order.
   virtual HostResult<std::vector<std::string>> ListFolder(const std::string& path) = 0;
+  // The kind, device and inode of the entry at `path`, following a final link (stat).
+  virtual HostResult<HostIdentity> Identify(const std::string& path) = 0;
 
   // Opens a regular file for reading, following links. A folder gives EISDIR and any other
   // entry that is no regular file ENXIO: nothing ever waits on a FIFO or reads a device.
@@ -106,6 +116,30 @@ class HostFiles {
   // Moves the entry `from` to `to`, replacing what stands there (a link itself, never its
   // target).
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+
+  // The entries of a folder held open (by OpenFolder or OpenFolderIn), each by its name in
+  // that folder, a single name without "/": nothing on the way is looked up by path, so what
+  // these make or remove stays in that folder whatever is renamed or linked meanwhile.
+  //
+  // Opens the folder `name` of `folder`, never through a link: ENOTDIR (or ELOOP) for a link
+  // and for any other entry that is no folder. The handle is given up by Close.
+  virtual HostResult<HostHandle> OpenFolderIn(HostHandle folder, const std::string& name) = 0;
+  virtual HostResult<std::vector<std::string>> ListFolderIn(HostHandle folder) = 0;
+  virtual HostResult<HostEntryKind> LstatIn(HostHandle folder, const std::string& name) = 0;
+  // The target of the symbolic link `name`; EINVAL for an entry that is no link.
+  virtual HostResult<std::string> ReadLinkIn(HostHandle folder, const std::string& name) = 0;
+  // Makes the symbolic link `name` to `target`; EEXIST when any entry has the name. Made
+  // kTemporary, it is removed should a stop signal end the program before it is renamed or
+  // unlinked (any other way is kNew).
+  virtual int MakeLinkIn(HostHandle folder, const std::string& name, const std::string& target,
+                         HostWriteWay way) = 0;
+  virtual int MakeFolderIn(HostHandle folder, const std::string& name) = 0;
+  // Removes the entry `name` itself, a link and never what it points to; EISDIR for a folder.
+  virtual int UnlinkIn(HostHandle folder, const std::string& name) = 0;
+  // Removes the folder `name`: ENOTEMPTY while it holds anything, ENOTDIR for no folder.
+  virtual int RemoveFolderIn(HostHandle folder, const std::string& name) = 0;
+  // Moves the entry `from` to `to` within the folder, replacing what stands there.
+  virtual int RenameIn(HostHandle folder, const std::string& from, const std::string& to) = 0;
 };
 
 }  // namespace listora

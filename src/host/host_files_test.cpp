@@ -461,5 +461,119 @@ TEST(HostFilesTest, LocksAFolderOncePerHandleWhateverItsPath) {
   for (const Case& c : cases) Expect(c);
 }
 
+// The operation run with the folder d held open.
+std::function<std::string(HostFiles&)> InD(
+    std::function<std::string(HostFiles&, HostHandle)> operation) {
+  return [operation = std::move(operation)](HostFiles& host) {
+    const HostResult<HostFolder> d = host.OpenFolder("d");
+    if (d.error != 0) return ErrnoName(d.error);
+    const std::string outcome = operation(host, d.value.handle);
+    host.Close(d.value.handle);
+    return outcome;
+  };
+}
+
+std::string Target(HostFiles& h, HostHandle folder, const std::string& name) {
+  const HostResult<std::string> target = h.ReadLinkIn(folder, name);
+  return target.error != 0 ? ErrnoName(target.error) : "-> " + target.value;
+}
+
+std::string NamesIn(HostFiles& h, HostHandle folder) {
+  HostResult<std::vector<std::string>> names = h.ListFolderIn(folder);
+  if (names.error != 0) return ErrnoName(names.error);
+  std::sort(names.value.begin(), names.value.end());
+  std::string joined;
+  for (const std::string& name : names.value) joined += name + " ";
+  return joined;
+}
+
+// The link tree's operations on the entries of a folder held open: none follows a link at the
+// name it is given.
+TEST(HostFilesTest, WorksOnTheEntriesOfAFolderHeldOpen) {
+  using F = HostFiles&;
+  using H = HostHandle;
+  const Case cases[] = {
+      {"list", InD([](F h, H d) { return NamesIn(h, d); }), "f l lf loop n p sub "},
+      {"open a folder in it", InD([](F h, H d) {
+         const HostResult<HostHandle> sub = h.OpenFolderIn(d, "sub");
+         if (sub.error != 0) return ErrnoName(sub.error);
+         const std::string names = NamesIn(h, sub.value);
+         h.Close(sub.value);
+         return names;
+       }),
+       "g "},
+      {"open a link to a folder",
+       InD([](F h, H d) { return ErrnoName(h.OpenFolderIn(d, "lf").error); }), "ENOTDIR"},
+      {"open a file as a folder",
+       InD([](F h, H d) { return ErrnoName(h.OpenFolderIn(d, "f").error); }), "ENOTDIR"},
+      {"open a missing folder",
+       InD([](F h, H d) { return ErrnoName(h.OpenFolderIn(d, "no").error); }), "ENOENT"},
+      {"lstat", InD([](F h, H d) {
+         return Outcome(h.LstatIn(d, "l")) + " " + Outcome(h.LstatIn(d, "n")) + " " +
+                Outcome(h.LstatIn(d, "lf")) + " " + Outcome(h.LstatIn(d, "sub")) + " " +
+                Outcome(h.LstatIn(d, "p")) + " " + Outcome(h.LstatIn(d, "no"));
+       }),
+       "link link link folder other ENOENT"},
+      {"read links", InD([](F h, H d) {
+         return Target(h, d, "l") + " " + Target(h, d, "n") + " " + Target(h, d, "f") + " " +
+                Target(h, d, "no");
+       }),
+       "-> f -> nothing EINVAL ENOENT"},
+      {"make a link", InD([](F h, H d) {
+         const std::string made = ErrnoName(h.MakeLinkIn(d, "new", "sub/g", HostWriteWay::kNew));
+         const std::string target = Target(h, d, "new");
+         return made + " " + target + " " + Read(h, "d/new");
+       }),
+       "0 -> sub/g read g"},
+      {"make a link where any entry stands", InD([](F h, H d) {
+         return ErrnoName(h.MakeLinkIn(d, "f", "x", HostWriteWay::kNew)) + " " +
+                ErrnoName(h.MakeLinkIn(d, "n", "x", HostWriteWay::kTemporary)) + " " +
+                ErrnoName(h.MakeLinkIn(d, "sub", "x", HostWriteWay::kNew));
+       }),
+       "EEXIST EEXIST EEXIST"},
+      {"make folders", InD([](F h, H d) {
+         const std::string made = ErrnoName(h.MakeFolderIn(d, "new"));
+         return made + " " + Outcome(h.LstatIn(d, "new")) + " " +
+                ErrnoName(h.MakeFolderIn(d, "l")) + " " + ErrnoName(h.MakeFolderIn(d, "sub"));
+       }),
+       "0 folder EEXIST EEXIST"},
+      {"unlink", InD([](F h, H d) {
+         const std::string link = ErrnoName(h.UnlinkIn(d, "lf"));
+         const std::string folder = ErrnoName(h.UnlinkIn(d, "sub"));
+         return link + " " + folder + " " + ErrnoName(h.UnlinkIn(d, "no")) + " " +
+                Outcome(h.Stat("d/sub/g"));
+       }),
+       "0 EISDIR ENOENT regular"},
+      {"remove folders", InD([](F h, H d) {
+         const std::string full = ErrnoName(h.RemoveFolderIn(d, "sub"));
+         const std::string file = ErrnoName(h.RemoveFolderIn(d, "f"));
+         const std::string link = ErrnoName(h.RemoveFolderIn(d, "lf"));
+         h.MakeFolderIn(d, "new");
+         return full + " " + file + " " + link + " " + ErrnoName(h.RemoveFolderIn(d, "new"));
+       }),
+       "ENOTEMPTY ENOTDIR ENOTDIR 0"},
+      {"rename a new link over an old one", InD([](F h, H d) {
+         h.MakeLinkIn(d, "new", "sub/g", HostWriteWay::kTemporary);
+         const std::string renamed = ErrnoName(h.RenameIn(d, "new", "l"));
+         return renamed + " " + Target(h, d, "l") + " " + Outcome(h.LstatIn(d, "new"));
+       }),
+       "0 -> sub/g ENOENT"},
+      {"identify",
+       [](F h) {
+         const HostResult<HostIdentity> file = h.Identify("d/f");
+         const HostResult<HostIdentity> link = h.Identify("d/l");
+         const HostResult<HostIdentity> other = h.Identify("d/sub/g");
+         return KindName(link.value.kind) + " " +
+                (file.value.device == link.value.device && file.value.inode == link.value.inode
+                     ? "same"
+                     : "other") +
+                " " + (file.value.inode == other.value.inode ? "same" : "other") + " " +
+                KindName(h.Identify("d/lf").value.kind) + " " + ErrnoName(h.Identify("d/n").error);
+       },
+       "regular same other folder ENOENT"},
+  };
+  for (const Case& c : cases) Expect(c);
+}
+
 }  // namespace
 }  // namespace listora

@@ -102,6 +102,17 @@ class MemoryFileSystem : public FileSystem {
   // In memory a file has no host path but the name it is kept under.
   std::optional<std::string> HostPathOf(std::string_view path) override { return Key(path); }
 
+  // Files named by their text have nothing to link: every linked file is missing, and the
+  // tree is left as it is.
+  void KeepFilesRead() override {}
+  void NoteFileRead(std::string_view) override {}
+  void FindLinkTarget(std::string_view directory, std::string_view name,
+                      LinkTarget& target) override {
+    target.kind = LinkTarget::Kind::kMissing;
+    target.shown = Key(std::string(directory) + std::string(name));
+  }
+  LinkTreeReport UpdateLinkTree(std::string_view, const LinkTreePlan&) override { return {}; }
+
  private:
   // Writes into the byte string of a file of the system, sequentially or at a position; a
   // replacing file writes bytes of its own and puts them under its name when it closes.

@@ -144,6 +144,12 @@ std::optional<std::string> MemoryHostFiles::BytesAt(std::string_view path) const
   return found.value->bytes;
 }
 
+std::optional<std::string> MemoryHostFiles::LinkAt(std::string_view path) const {
+  const HostResult<NodePtr> found = Find(path, false);
+  if (found.error != 0 || found.value->kind != HostEntryKind::kLink) return std::nullopt;
+  return found.value->bytes;
+}
+
 HostResult<HostEntryKind> MemoryHostFiles::Stat(const std::string& path) {
   const HostResult<NodePtr> found = Find(path, true);
   if (found.error != 0) return {found.error};
@@ -163,6 +169,12 @@ HostResult<std::vector<std::string>> MemoryHostFiles::ListFolder(const std::stri
   HostResult<std::vector<std::string>> names;
   for (const auto& entry : found.value->entries) names.value.push_back(entry.first);
   return names;
+}
+
+HostResult<HostIdentity> MemoryHostFiles::Identify(const std::string& path) {
+  const HostResult<NodePtr> found = Find(path, true);
+  if (found.error != 0) return {found.error};
+  return {0, {found.value->kind, 1, reinterpret_cast<uintptr_t>(found.value.get())}};
 }
 
 HostResult<HostHandle> MemoryHostFiles::Open(NodePtr node, bool writes, bool appends) {
@@ -296,9 +308,13 @@ HostResult<HostFolder> MemoryHostFiles::OpenFolder(const std::string& path) {
   if (found.error != 0) return {found.error};
   if (found.value->kind != HostEntryKind::kFolder) return {ENOTDIR};
   const uint64_t inode = reinterpret_cast<uintptr_t>(found.value.get());
+  return {0, {OpenFolderNode(std::move(found.value)), 1, inode}};
+}
+
+HostHandle MemoryHostFiles::OpenFolderNode(NodePtr node) {
   const HostHandle handle = next_handle_++;
-  handles_.emplace(handle, OpenFile{std::move(found.value), false, false, 0, true});
-  return {0, {handle, 1, inode}};
+  handles_.emplace(handle, OpenFile{std::move(node), false, false, 0, true});
+  return handle;
 }
 
 int MemoryHostFiles::LockFolder(HostHandle folder, HostLockWay way) {
@@ -320,20 +336,28 @@ int MemoryHostFiles::LockFolder(HostHandle folder, HostLockWay way) {
 HostResult<std::string> MemoryHostFiles::CurrentFolder() { return {0, current_path_}; }
 
 int MemoryHostFiles::Unlink(const std::string& path) {
-  const Place place = Locate(path, current_, 0);
+  return RemoveAt(Locate(path, current_, 0), false);
+}
+
+int MemoryHostFiles::RemoveAt(const Place& place, bool folder) {
   if (place.error != 0) return place.error;
-  if (IsDots(place.name)) return EISDIR;
+  if (IsDots(place.name)) return folder ? EINVAL : EISDIR;
   const HostResult<NodePtr> found = Step(place.folder, place.name, false, 0);
   if (found.error != 0) return found.error;
-  if (found.value->kind == HostEntryKind::kFolder) return EISDIR;
+  const bool is_folder = found.value->kind == HostEntryKind::kFolder;
+  if (!folder && is_folder) return EISDIR;
+  if (folder && !is_folder) return ENOTDIR;
+  if (folder && !found.value->entries.empty()) return ENOTEMPTY;
   place.folder->entries.erase(place.name);
   return 0;
 }
 
 int MemoryHostFiles::Rename(const std::string& from, const std::string& to) {
-  const Place source = Locate(from, current_, 0);
+  return Move(Locate(from, current_, 0), Locate(to, current_, 0));
+}
+
+int MemoryHostFiles::Move(const Place& source, const Place& target) {
   if (source.error != 0) return source.error;
-  const Place target = Locate(to, current_, 0);
   if (target.error != 0) return target.error;
   if (IsDots(source.name) || IsDots(target.name)) return EBUSY;
   const HostResult<NodePtr> moving = Step(source.folder, source.name, false, 0);
@@ -358,6 +382,85 @@ int MemoryHostFiles::Rename(const std::string& from, const std::string& to) {
   if (node->kind == HostEntryKind::kFolder) node->parent = target.folder;
   target.folder->entries.insert_or_assign(target.name, std::move(node));
   return 0;
+}
+
+MemoryHostFiles::NodePtr MemoryHostFiles::FolderHeld(HostHandle folder) const {
+  const auto open = handles_.find(folder);
+  if (open == handles_.end() || !open->second.folder) return nullptr;
+  return open->second.node;
+}
+
+MemoryHostFiles::Place MemoryHostFiles::PlaceIn(HostHandle folder, std::string_view name) const {
+  const NodePtr node = FolderHeld(folder);
+  if (!node) return {EBADF};
+  if (name.starts_with('/')) return {EINVAL};
+  return Locate(name, node, 0);
+}
+
+HostResult<HostHandle> MemoryHostFiles::OpenFolderIn(HostHandle folder, const std::string& name) {
+  const Place place = PlaceIn(folder, name);
+  if (place.error != 0) return {place.error};
+  HostResult<NodePtr> found = Step(place.folder, place.name, false, 0);
+  if (found.error != 0) return {found.error};
+  // Linux says ENOTDIR of a link too, which O_NOFOLLOW does not follow.
+  if (found.value->kind != HostEntryKind::kFolder) return {ENOTDIR};
+  return {0, OpenFolderNode(std::move(found.value))};
+}
+
+HostResult<std::vector<std::string>> MemoryHostFiles::ListFolderIn(HostHandle folder) {
+  const NodePtr node = FolderHeld(folder);
+  if (!node) return {EBADF};
+  HostResult<std::vector<std::string>> names;
+  for (const auto& entry : node->entries) names.value.push_back(entry.first);
+  return names;
+}
+
+HostResult<HostEntryKind> MemoryHostFiles::LstatIn(HostHandle folder, const std::string& name) {
+  const Place place = PlaceIn(folder, name);
+  if (place.error != 0) return {place.error};
+  const HostResult<NodePtr> found = Step(place.folder, place.name, false, 0);
+  if (found.error != 0) return {found.error};
+  return {0, found.value->kind};
+}
+
+HostResult<std::string> MemoryHostFiles::ReadLinkIn(HostHandle folder, const std::string& name) {
+  const Place place = PlaceIn(folder, name);
+  if (place.error != 0) return {place.error};
+  const HostResult<NodePtr> found = Step(place.folder, place.name, false, 0);
+  if (found.error != 0) return {found.error};
+  if (found.value->kind != HostEntryKind::kLink) return {EINVAL};
+  return {0, found.value->bytes};
+}
+
+int MemoryHostFiles::MakeLinkIn(HostHandle folder, const std::string& name,
+                                const std::string& target, HostWriteWay) {
+  const Place place = PlaceIn(folder, name);
+  if (place.error != 0) return place.error;
+  if (IsDots(place.name) || place.folder->entries.contains(place.name)) return EEXIST;
+  place.folder->entries.emplace(place.name,
+                                std::make_shared<Node>(Node{HostEntryKind::kLink, target, {}, {}}));
+  return 0;
+}
+
+int MemoryHostFiles::MakeFolderIn(HostHandle folder, const std::string& name) {
+  const Place place = PlaceIn(folder, name);
+  if (place.error != 0) return place.error;
+  if (IsDots(place.name) || place.folder->entries.contains(place.name)) return EEXIST;
+  place.folder->entries.emplace(
+      place.name, std::make_shared<Node>(Node{HostEntryKind::kFolder, {}, {}, place.folder}));
+  return 0;
+}
+
+int MemoryHostFiles::UnlinkIn(HostHandle folder, const std::string& name) {
+  return RemoveAt(PlaceIn(folder, name), false);
+}
+
+int MemoryHostFiles::RemoveFolderIn(HostHandle folder, const std::string& name) {
+  return RemoveAt(PlaceIn(folder, name), true);
+}
+
+int MemoryHostFiles::RenameIn(HostHandle folder, const std::string& from, const std::string& to) {
+  return Move(PlaceIn(folder, from), PlaceIn(folder, to));
 }
 
 }  // namespace listora

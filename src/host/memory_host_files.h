@@ -35,6 +35,8 @@ class MemoryHostFiles : public HostFiles {
   std::optional<HostEntryKind> KindAt(std::string_view path) const;
   // The bytes of the regular file at `path`, links followed, or nothing.
   std::optional<std::string> BytesAt(std::string_view path) const;
+  // The target of the symbolic link at `path`, or nothing.
+  std::optional<std::string> LinkAt(std::string_view path) const;
   // How many handles are open, so that a test can see every file closed.
   size_t OpenHandles() const { return handles_.size(); }
   // Another process holds the lock of the folder at `path`. A wait for it lasts until that
@@ -49,6 +51,7 @@ class MemoryHostFiles : public HostFiles {
   HostResult<HostEntryKind> Stat(const std::string& path) override;
   HostResult<HostEntryKind> Lstat(const std::string& path) override;
   HostResult<std::vector<std::string>> ListFolder(const std::string& path) override;
+  HostResult<HostIdentity> Identify(const std::string& path) override;
   HostResult<HostHandle> OpenForReading(const std::string& path) override;
   HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override;
   HostResult<HostHandle> OpenUnnamed(const std::string& folder) override;
@@ -64,6 +67,16 @@ class MemoryHostFiles : public HostFiles {
   HostResult<std::string> CurrentFolder() override;
   int Unlink(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  HostResult<HostHandle> OpenFolderIn(HostHandle folder, const std::string& name) override;
+  HostResult<std::vector<std::string>> ListFolderIn(HostHandle folder) override;
+  HostResult<HostEntryKind> LstatIn(HostHandle folder, const std::string& name) override;
+  HostResult<std::string> ReadLinkIn(HostHandle folder, const std::string& name) override;
+  int MakeLinkIn(HostHandle folder, const std::string& name, const std::string& target,
+                 HostWriteWay way) override;
+  int MakeFolderIn(HostHandle folder, const std::string& name) override;
+  int UnlinkIn(HostHandle folder, const std::string& name) override;
+  int RemoveFolderIn(HostHandle folder, const std::string& name) override;
+  int RenameIn(HostHandle folder, const std::string& from, const std::string& to) override;
 
  private:
   struct Node {
@@ -98,6 +111,15 @@ class MemoryHostFiles : public HostFiles {
   void Put(std::string_view path, NodePtr node);
   HostResult<HostHandle> Open(NodePtr node, bool writes, bool appends);
   OpenFile* Handle(HostHandle file, bool writing);
+  // The folder a handle holds, or nothing for a handle that holds none.
+  NodePtr FolderHeld(HostHandle folder) const;
+  // Where `name` goes in the folder a handle holds (EBADF for a handle that holds none).
+  Place PlaceIn(HostHandle folder, std::string_view name) const;
+  HostHandle OpenFolderNode(NodePtr node);
+  // Removes the entry at `place`: a folder only when `folder` is asked for, and empty.
+  int RemoveAt(const Place& place, bool folder);
+  // Moves the entry between two places, as rename(2) does.
+  int Move(const Place& source, const Place& target);
 
   NodePtr root_;
   NodePtr current_;

@@ -54,6 +54,22 @@ bool ProcNamesOpenFiles() {
   return mounted;
 }
 
+// The names of an open folder stream, which is closed when done.
+HostResult<std::vector<std::string>> NamesIn(DIR* opened) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opened, closedir);
+  if (!dir) return {errno};
+  HostResult<std::vector<std::string>> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir.get());
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.value.emplace_back(name);
+  }
+  names.error = errno;
+  return names;
+}
+
 }  // namespace
 
 HostResult<HostEntryKind> PosixHostFiles::Stat(const std::string& path) {
@@ -69,18 +85,15 @@ HostResult<HostEntryKind> PosixHostFiles::Lstat(const std::string& path) {
 }
 
 HostResult<std::vector<std::string>> PosixHostFiles::ListFolder(const std::string& path) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
-  if (!dir) return {errno};
-  HostResult<std::vector<std::string>> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(dir.get());
-    if (entry == nullptr) break;
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.value.emplace_back(name);
-  }
-  names.error = errno;
-  return names;
+  return NamesIn(opendir(path.c_str()));
+}
+
+HostResult<HostIdentity> PosixHostFiles::Identify(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return {errno};
+  return {0,
+          {KindOf(info.st_mode), static_cast<uint64_t>(info.st_dev),
+           static_cast<uint64_t>(info.st_ino)}};
 }
 
 HostResult<HostHandle> PosixHostFiles::OpenForReading(const std::string& path) {
@@ -191,6 +204,74 @@ int PosixHostFiles::Unlink(const std::string& path) {
 int PosixHostFiles::Rename(const std::string& from, const std::string& to) {
   if (rename(from.c_str(), to.c_str()) != 0) return errno;
   KeepOnStop(from);
+  return 0;
+}
+
+HostResult<HostHandle> PosixHostFiles::OpenFolderIn(HostHandle folder, const std::string& name) {
+  const int fd = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {errno};
+  return {0, fd};
+}
+
+// The listing reads a copy of the handle, rewound: the copy shares the folder's position, and
+// the stream closes it when done.
+HostResult<std::vector<std::string>> PosixHostFiles::ListFolderIn(HostHandle folder) {
+  const int copy = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return {errno};
+  DIR* const dir = fdopendir(copy);
+  if (dir == nullptr) {
+    const int error = errno;
+    close(copy);
+    return {error};
+  }
+  rewinddir(dir);
+  return NamesIn(dir);
+}
+
+HostResult<HostEntryKind> PosixHostFiles::LstatIn(HostHandle folder, const std::string& name) {
+  struct stat info;
+  if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {errno};
+  return {0, KindOf(info.st_mode)};
+}
+
+HostResult<std::string> PosixHostFiles::ReadLinkIn(HostHandle folder, const std::string& name) {
+  char target[PATH_MAX];
+  const ssize_t size = readlinkat(folder, name.c_str(), target, sizeof(target));
+  if (size < 0) return {errno};
+  if (static_cast<size_t>(size) == sizeof(target)) return {ENAMETOOLONG};
+  return {0, std::string(target, static_cast<size_t>(size))};
+}
+
+int PosixHostFiles::MakeLinkIn(HostHandle folder, const std::string& name,
+                               const std::string& target, HostWriteWay way) {
+  // Marked before it exists, as a temporary file is.
+  const bool temporary = way == HostWriteWay::kTemporary;
+  if (temporary) RemoveOnStopIn(folder, name);
+  if (symlinkat(target.c_str(), folder, name.c_str()) == 0) return 0;
+  const int error = errno;
+  if (temporary) KeepOnStopIn(folder, name);
+  return error;
+}
+
+int PosixHostFiles::MakeFolderIn(HostHandle folder, const std::string& name) {
+  return mkdirat(folder, name.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int PosixHostFiles::UnlinkIn(HostHandle folder, const std::string& name) {
+  if (unlinkat(folder, name.c_str(), 0) != 0) return errno;
+  KeepOnStopIn(folder, name);
+  return 0;
+}
+
+// Linux says EEXIST or ENOTEMPTY of a folder that holds something; it is one condition.
+int PosixHostFiles::RemoveFolderIn(HostHandle folder, const std::string& name) {
+  if (unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0) return 0;
+  return errno == EEXIST ? ENOTEMPTY : errno;
+}
+
+int PosixHostFiles::RenameIn(HostHandle folder, const std::string& from, const std::string& to) {
+  if (renameat(folder, from.c_str(), folder, to.c_str()) != 0) return errno;
+  KeepOnStopIn(folder, from);
   return 0;
 }
 

@@ -14,6 +14,7 @@ class PosixHostFiles : public HostFiles {
   HostResult<HostEntryKind> Stat(const std::string& path) override;
   HostResult<HostEntryKind> Lstat(const std::string& path) override;
   HostResult<std::vector<std::string>> ListFolder(const std::string& path) override;
+  HostResult<HostIdentity> Identify(const std::string& path) override;
   HostResult<HostHandle> OpenForReading(const std::string& path) override;
   HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override;
   HostResult<HostHandle> OpenUnnamed(const std::string& folder) override;
@@ -29,6 +30,16 @@ class PosixHostFiles : public HostFiles {
   HostResult<std::string> CurrentFolder() override;
   int Unlink(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  HostResult<HostHandle> OpenFolderIn(HostHandle folder, const std::string& name) override;
+  HostResult<std::vector<std::string>> ListFolderIn(HostHandle folder) override;
+  HostResult<HostEntryKind> LstatIn(HostHandle folder, const std::string& name) override;
+  HostResult<std::string> ReadLinkIn(HostHandle folder, const std::string& name) override;
+  int MakeLinkIn(HostHandle folder, const std::string& name, const std::string& target,
+                 HostWriteWay way) override;
+  int MakeFolderIn(HostHandle folder, const std::string& name) override;
+  int UnlinkIn(HostHandle folder, const std::string& name) override;
+  int RemoveFolderIn(HostHandle folder, const std::string& name) override;
+  int RenameIn(HostHandle folder, const std::string& from, const std::string& to) override;
 };
 
 }  // namespace listora

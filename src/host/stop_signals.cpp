@@ -1,5 +1,6 @@
 #include "host/stop_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,11 +13,13 @@ namespace listora {
 namespace {
 
 // Everything the handler touches is prepared beforehand: it may only call functions that are
-// safe in a signal handler (unlink, write, _exit). A page's temporary file, the search data's
+// safe in a signal handler (unlinkat, write, _exit). A page's temporary file, the search data's
 // (written while the pages are) and a hard-linked file's copy can be open at once, hence three
-// places.
+// places. Each is a path from the folder of its handle: the current folder's for a file, the
+// tree folder's for a link.
 constexpr int kPlaces = 3;
 char removed_on_stop[kPlaces][4096];
+int folder_of_place[kPlaces] = {};
 volatile sig_atomic_t place_in_use[kPlaces] = {};
 volatile sig_atomic_t resets_terminal = 0;
 
@@ -45,7 +48,7 @@ void WriteAll(int fd, std::string_view bytes) {
 
 void StopAtOnce(int signal_number) {
   for (int place = 0; place < kPlaces; ++place) {
-    if (place_in_use[place]) unlink(removed_on_stop[place]);
+    if (place_in_use[place]) unlinkat(folder_of_place[place], removed_on_stop[place], 0);
   }
   if (resets_terminal) WriteAll(STDOUT_FILENO, kTerminalReset);
   for (const StopSignal& stop : kStopSignals) {
@@ -80,27 +83,35 @@ void HandleStopSignals(bool terminal_output) {
   }
 }
 
-void RemoveOnStop(const std::string& host_path) {
-  if (host_path.size() >= sizeof(removed_on_stop[0])) return;
+void RemoveOnStopIn(int folder_handle, const std::string& name) {
+  if (name.size() >= sizeof(removed_on_stop[0])) return;
   int free_place = -1;
   for (int place = 0; place < kPlaces; ++place) {
     if (!place_in_use[place]) {
       if (free_place < 0) free_place = place;
-    } else if (host_path == removed_on_stop[place]) {
+    } else if (folder_of_place[place] == folder_handle && name == removed_on_stop[place]) {
       return;
     }
   }
   if (free_place < 0) return;
-  std::memcpy(removed_on_stop[free_place], host_path.c_str(), host_path.size() + 1);
+  std::memcpy(removed_on_stop[free_place], name.c_str(), name.size() + 1);
+  folder_of_place[free_place] = folder_handle;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   place_in_use[free_place] = 1;
 }
 
-void KeepOnStop(const std::string& host_path) {
+void KeepOnStopIn(int folder_handle, const std::string& name) {
   for (int place = 0; place < kPlaces; ++place) {
-    if (place_in_use[place] && host_path == removed_on_stop[place]) place_in_use[place] = 0;
+    if (place_in_use[place] && folder_of_place[place] == folder_handle &&
+        name == removed_on_stop[place]) {
+      place_in_use[place] = 0;
+    }
   }
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
+
+void RemoveOnStop(const std::string& host_path) { RemoveOnStopIn(AT_FDCWD, host_path); }
+
+void KeepOnStop(const std::string& host_path) { KeepOnStopIn(AT_FDCWD, host_path); }
 
 }  // namespace listora

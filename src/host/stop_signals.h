@@ -13,12 +13,16 @@ namespace listora {
 void HandleStopSignals(bool terminal_output);
 
 // A file a stop removes from now on, besides those already named: a page being written under
-// its temporary name, the search data's, or the copy that is to take the place of a hard-linked
-// file. At most three are named at a time; a path too long to keep cannot be opened either, so it
-// is not kept.
+// its temporary name, the search data's, the copy that is to take the place of a hard-linked
+// file, or a link of the link tree. At most three are named at a time; a path too long to keep
+// cannot be opened either, so it is not kept.
 void RemoveOnStop(const std::string& host_path);
 // A stop no longer removes the file: it has been renamed or removed.
 void KeepOnStop(const std::string& host_path);
+// The same for the entry `name` of a folder held open by `folder_handle`: a link of the link
+// tree made under its temporary name until it is renamed over the one it replaces.
+void RemoveOnStopIn(int folder_handle, const std::string& name);
+void KeepOnStopIn(int folder_handle, const std::string& name);
 
 }  // namespace listora
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -94,6 +95,31 @@ TEST(StopSignalsDeathTest, AStopRemovesEveryMarkedFile) {
   EXPECT_FALSE(folder.Exists("listora.tmp"));
   EXPECT_FALSE(folder.Exists("listora1.tmp"));
   EXPECT_TRUE(folder.Exists("listora2.tmp"));
+}
+
+// A link of the link tree made under its temporary name, in a folder held open, is removed by
+// a stop, and one renamed over its link since is not.
+TEST(StopSignalsDeathTest, AStopRemovesATemporaryLinkOfAFolderHeldOpen) {
+  TempFolder folder;
+  folder.MakeFolder("tree");
+  const auto is_link = [&](const char* name) {
+    struct stat info;
+    return lstat(folder.HostPath(name).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  };
+  EXPECT_EXIT(
+      {
+        HandleStopSignals(false);
+        PosixHostFiles host;
+        const HostFolder tree = host.OpenFolder(folder.HostPath("tree")).value;
+        host.MakeLinkIn(tree.handle, "listora-link.tmp", "/new", HostWriteWay::kTemporary);
+        host.MakeLinkIn(tree.handle, "listora-link1.tmp", "/new", HostWriteWay::kTemporary);
+        host.RenameIn(tree.handle, "listora-link1.tmp", "A.ZIP");
+        raise(SIGTERM);
+      },
+      testing::ExitedWithCode(143), "");
+  EXPECT_FALSE(is_link("tree/listora-link.tmp"));
+  EXPECT_FALSE(is_link("tree/listora-link1.tmp"));
+  EXPECT_TRUE(is_link("tree/A.ZIP"));
 }
 
 // Whatever colour and modes the screen was in when the stop came, the terminal is left with its

@@ -91,6 +91,7 @@ void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<I
   const std::optional<EntryCut>& entry = entry_;
   location_.clear();
   location_record_ = -1;
+  directory_ = {};
   if (!entry) {
     char* const begin = BodyLineBuffer(line.size());
     const char* const end = WritePiece(begin, kNavyPiece, line);
@@ -101,7 +102,11 @@ void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<I
   if (look_up) {
     const FileLocation found = locator_.LookupFileLocation(*look_up);
     MakeLinkPath(found.directory, location_);
-    if (!location_.empty()) location_record_ = found.path_number;
+    if (!location_.empty()) {
+      location_record_ = found.path_number;
+      directory_ = found.directory;
+      name_slot_ = found.name_slot;
+    }
   }
   // An entry's name begins in column 1: only the blanks that end its field are cut.
   const std::string_view name = TrimTrailingBlanks(name_field);

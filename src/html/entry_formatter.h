@@ -42,6 +42,10 @@ class EntryFormatter {
   // The index's path record that path is made from, -1 for none: the same record always gives
   // the same path, so the search page's data numbers the paths by it.
   int32_t last_location_record() const { return location_record_; }
+  // The directory as the index gives it in that record, valid until the next line, and the
+  // place of the name's key in the index (FileLocation::name_slot).
+  std::string_view last_directory() const { return directory_; }
+  uint32_t last_name_slot() const { return name_slot_; }
 
  private:
   // A copy of the line that the piece writers may read past its end.
@@ -59,8 +63,10 @@ class EntryFormatter {
   std::optional<EntryCut> entry_;  // the cut of the current line
   std::string location_;           // the link path of the current entry
   int32_t location_record_ = -1;   // the path record it is made from
-  std::vector<char> line_;         // the line being formatted, and a margin
-  std::vector<char> body_;         // its body line, as it is written
+  std::string_view directory_;     // that record's directory, in the index
+  uint32_t name_slot_ = 0;
+  std::vector<char> line_;  // the line being formatted, and a margin
+  std::vector<char> body_;  // its body line, as it is written
 };
 
 // Whether a file entry's name is linked on the page of a directory: by FTP where the members

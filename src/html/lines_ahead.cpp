@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "html/find_data.h"
+#include "html/linked_files.h"
 #include "html/listing_line.h"
 #include "html/new_files.h"
+#include "text/text_rules.h"
 
 namespace listora {
 
@@ -39,10 +41,17 @@ void LinesAhead::ReadLine() {
 }
 
 void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& formatter,
-                    FindData* find, NewFiles* new_files) {
+                    FindData* find, NewFiles* new_files, LinkedFiles* linked) {
   const LinesAhead::Line line = lines.Next();
   formatter.FormatLine(line.text, line.look_up, page.LineBuffer());
   page.EndLine();
+  if (linked != nullptr && formatter.last_location_record() >= 0) {
+    // The name as its href carries it: the field without the blanks that end it. A linked
+    // line was looked up, so it has its probe.
+    linked->Add(*line.look_up, formatter.last_name_slot(),
+                static_cast<uint16_t>(formatter.last_location_record()), formatter.last_directory(),
+                formatter.last_location(), TrimTrailingBlanks(formatter.last_entry()->name_field));
+  }
   if (find == nullptr && new_files == nullptr) return;
   const ListingLine listing = ReadListingLine(formatter.last_line(), formatter.last_entry());
   if (find != nullptr) {

@@ -61,11 +61,14 @@ class LinesAhead {
 
 class FindData;
 class NewFiles;
+class LinkedFiles;
 
 // Takes the next line and writes its body line to the page, and, when given, the line's file
-// to the search page's data (`find`) and to the newest files of the feed (`new_files`).
+// to the search page's data (`find`), to the newest files of the feed (`new_files`) and, when
+// linked, to the files of the link tree (`linked`).
 void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& formatter,
-                    FindData* find = nullptr, NewFiles* new_files = nullptr);
+                    FindData* find = nullptr, NewFiles* new_files = nullptr,
+                    LinkedFiles* linked = nullptr);
 
 }  // namespace listora
 

@@ -54,9 +54,10 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   if (find != nullptr) find->BeginDirectory(page_number, entry.Description, entry.ConferenceName);
   if (new_files != nullptr) new_files->BeginDirectory(page_number, entry);
   LinesAhead lines(text, context.formatter, in_members_list);
+  LinkedFiles* const linked = context.linked;
   int64_t entries = 0;
   do {
-    FormatNextLine(lines, page.lines(), context.formatter, find, new_files);
+    FormatNextLine(lines, page.lines(), context.formatter, find, new_files, linked);
     entries += context.formatter.last_entry() ? 1 : 0;
   } while (!lines.AtEnd());
   if (find != nullptr) find->EndDirectory();

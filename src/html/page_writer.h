@@ -12,6 +12,7 @@
 #include "host/file_system.h"
 #include "html/entry_formatter.h"
 #include "html/find_data.h"
+#include "html/linked_files.h"
 #include "html/new_files.h"
 #include "html/page_tally.h"
 #include "pcboard/directory_table.h"
@@ -31,6 +32,7 @@ struct PageContext {
   PathList& members;    // asked only when MembersFile is not ALL
   FindData* find;       // the search page's data, when the run writes it
   NewFiles* new_files;  // the newest files for the feed, when the run writes it
+  LinkedFiles* linked;  // the files the pages link, when the run makes the link tree
   PageTally& tally;     // what the pages hold
 };
 

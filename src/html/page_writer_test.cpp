@@ -66,8 +66,8 @@ class ConvertDirectoryTest : public ::testing::Test {
     TextLineWriter contents(contents_);
     PathList members(settings_.MembersFile, PathList::LineForm::kAsWritten,
                      FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
-    PageContext context{fs_,       status_, settings_, bbs_name, *log_, contents,
-                        formatter, members, nullptr,   nullptr,  tally_};
+    PageContext context{fs_,       status_, settings_, bbs_name, *log_,   contents,
+                        formatter, members, nullptr,   nullptr,  nullptr, tally_};
     return ConvertDirectory(context, entry_, page_number);
   }
 

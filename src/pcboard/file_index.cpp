@@ -228,7 +228,7 @@ FileLocation FileIndex::LookupFileLocation(const IndexProbe& probe) const {
   const std::string_view directory =
       PathText(path_number, one ? found->path : SpanOfPath(path_number));
   if (directory.empty()) return {};
-  return {directory, path_number};
+  return {directory, path_number, static_cast<uint32_t>(found - slots_.data())};
 }
 
 std::string_view FileIndex::PathRecord(uint16_t path_number) const {
@@ -256,13 +256,40 @@ std::string_view FileIndex::PathText(uint16_t path_number, PathSpan span) const 
   return PathRecord(path_number).substr(span.start, span.size);
 }
 
-FileLocation IndexFileLocator::LookupFileLocation(const IndexProbe& probe) {
-  if (!index_) {
-    const auto file = fs_.OpenForReading(index_file_, FailurePoint::kOpenIndexForLookup);
-    const uint64_t length =
-        std::min(file->Length(FailurePoint::kIndexLength), FileIndex::ReachableBytes(header_));
-    index_.emplace(header_, ReadPadded(*file, 0, length, FailurePoint::kReadIndexForLookup));
+std::vector<std::string_view> FileIndex::Directories() const {
+  std::vector<bool> seen(size_t{kLastPathNumber} + 1);
+  std::vector<uint16_t> path_numbers;
+  for (const uint32_t record : records_by_name_) {
+    if (!RangeHolds(record)) continue;
+    const uint16_t path_number = PathNumberOf(record);
+    if (!seen[path_number]) path_numbers.push_back(path_number);
+    seen[path_number] = true;
   }
+  std::sort(path_numbers.begin(), path_numbers.end());
+  std::vector<std::string_view> directories;
+  for (const uint16_t path_number : path_numbers) {
+    const PathSpan span = SpanOfPath(path_number);
+    if (span.size == PathSpan::kNoEnd || span.size == 0) continue;
+    directories.push_back(PathText(path_number, span));
+  }
+  return directories;
+}
+
+bool FileIndex::RangeHolds(uint32_t record) const {
+  const std::string_view name = ImageBytes(image_, RecordStart(record), 1);
+  const RecordRange range = RangeForKey(name, header_);
+  return record >= range.first && record < range.first + range.count;
+}
+
+FileIndex LoadFileIndex(FileSystem& fs, std::string_view index_file, const IndexHeader& header) {
+  const auto file = fs.OpenForReading(index_file, FailurePoint::kOpenIndexForLookup);
+  const uint64_t length =
+      std::min(file->Length(FailurePoint::kIndexLength), FileIndex::ReachableBytes(header));
+  return FileIndex(header, ReadPadded(*file, 0, length, FailurePoint::kReadIndexForLookup));
+}
+
+FileLocation IndexFileLocator::LookupFileLocation(const IndexProbe& probe) {
+  if (!index_) index_.emplace(LoadFileIndex(fs_, index_file_, header_));
   return index_->LookupFileLocation(probe);
 }
 

@@ -57,6 +57,9 @@ RecordRange RangeForKey(std::string_view key, const IndexHeader& header);
 struct FileLocation {
   std::string_view directory;  // trimmed; "" when the index does not know the file
   uint16_t path_number = 0;    // of the record `directory` is read from; 0 with ""
+  // The place of the name's IndexKey in the index's table of names, the same for every look-up
+  // of the key and different for every other key; 0 with "".
+  uint32_t name_slot = 0;
 };
 
 // Answers where a file lies, from an image of the index held in memory. Each look-up gives
@@ -81,6 +84,9 @@ class FileIndex {
   // bringing in the path record that the slot names, the look-up's other read that no cache
   // holds. Names stored more than once are left to the look-up.
   void PrefetchPath(const IndexProbe& probe) const;
+  // The directory of every file a look-up can find, each path record once, in the order of the
+  // records; a record without an end is left out.
+  std::vector<std::string_view> Directories() const;
 
  private:
   // Where the trimmed text of a path record lies within it, found once for every name.
@@ -110,6 +116,8 @@ class FileIndex {
   // The trimmed text of a path record, up to its first NUL; one without an end is a failure.
   std::string_view PathText(uint16_t path_number, PathSpan span) const;
   uint16_t PathNumberOf(uint32_t record) const;
+  // Whether a look-up of the record's name searches the range the record lies in.
+  bool RangeHolds(uint32_t record) const;
   const Slot* FindName(const IndexProbe& probe) const;
 
   IndexHeader header_;
@@ -118,6 +126,9 @@ class FileIndex {
   std::vector<NameGroup> groups_;
   std::vector<uint32_t> records_by_name_;  // record numbers by name, each name's in file order
 };
+
+// The index named by `index_file` with the header read from it, in memory.
+FileIndex LoadFileIndex(FileSystem& fs, std::string_view index_file, const IndexHeader& header);
 
 // The source of file locations for the entry formatter: the index file, read into memory at the
 // first look-up of the run.

@@ -17,6 +17,8 @@ bool TakeOption(std::string_view option, CommandLine& line, bool& alone) {
     line.find = true;
   } else if (option == "F" || option == "--feed") {
     line.feed = true;
+  } else if (option == "l" || option == "--link-tree") {
+    line.link_tree = true;
   } else if (option == "h" || option == "--help") {
     line.action = Action::kHelp;
     alone = true;

@@ -9,8 +9,8 @@ namespace listora {
 
 // What the command line asks for. No argument is the conversion run, exactly as ever, so that
 // an old cron line keeps its meaning; the options only quieten it or put the check in its
-// place, or add the search page and the feed. -q, -n, -f and -F go together, also as one
-// "-qnfF"; -h, --help and --version stand alone.
+// place, or add the search page, the feed or the link tree. -q, -n, -f, -F and -l go together,
+// also as one "-qnfFl"; -h, --help and --version stand alone.
 struct CommandLine {
   enum class Action { kConvert, kCheck, kHelp, kVersion, kUsageError };
   Action action = Action::kConvert;
@@ -18,8 +18,9 @@ struct CommandLine {
   // For kUsageError, what was not understood, told before the usage line: "\"--bogus\" is not
   // understood".
   std::string not_understood;
-  bool find = false;  // a run writes the search page and its data too; a check is the same
-  bool feed = false;  // a run writes the feed of the newest files too; a check is the same
+  bool find = false;       // a run writes the search page and its data too; a check is the same
+  bool feed = false;       // a run writes the feed of the newest files too; a check is the same
+  bool link_tree = false;  // a run makes the link tree too; a check says where it goes
 };
 
 // The arguments after the program's name.
@@ -33,12 +34,13 @@ bool PrintsTheEnd(bool quiet, bool is_terminal, bool ended_well);
 // The line standard error gets for an unknown option or a wrong combination, after
 // "listora: " and the argument that was not understood.
 inline constexpr std::string_view kUsageLine =
-    "usage: listora [-q | --quiet] [-n | --check] [-f | --find] [-F | --feed] | -h | --help |"
-    " --version\n";
+    "usage: listora [-q | --quiet] [-n | --check] [-f | --find] [-F | --feed] "
+    "[-l | --link-tree] | -h | --help | --version\n";
 
 // What --help prints.
 inline constexpr std::string_view kHelpText =
     "Usage: listora [-q | --quiet] [-n | --check] [-f | --find] [-F | --feed]\n"
+    "               [-l | --link-tree]\n"
     "       listora -h | --help | --version\n"
     "Converts the file directories of a PCBoard board into HTML pages. Every\n"
     "setting comes from listora.cfg in the current folder, the drive letters\n"
@@ -62,9 +64,15 @@ inline constexpr std::string_view kHelpText =
     "                 100 newest dated files, linked from the index page and\n"
     "                 named by the search page; with -n the check is the same\n"
     "                 as without\n"
+    "  -l, --link-tree\n"
+    "                 also keep the folder dovfiles in HtmlDir: a symbolic link\n"
+    "                 for each file the pages link, at the path of its href, to\n"
+    "                 the file, never to one the run reads. Serve HtmlDir alone,\n"
+    "                 with UrlBase http:// + WebBase + /dovfiles/; with -n the\n"
+    "                 check says where the tree goes\n"
     "  -h, --help     print this help\n"
     "      --version  print the version\n"
-    "-q, -n, -f and -F go together, also as -qnfF; -h, --help and --version\n"
+    "-q, -n, -f, -F and -l go together, also as -qnfFl; -h, --help and --version\n"
     "stand alone.\n"
     "\n"
     "See listora(1) for the configuration, the drive map and the files.\n";

@@ -16,6 +16,7 @@ struct CommandLineCase {
   bool quiet;
   bool find = false;
   bool feed = false;
+  bool link_tree = false;
 };
 
 std::string Joined(const std::vector<std::string_view>& arguments) {
@@ -40,6 +41,12 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{"-qf"}, Action::kConvert, true, true},
       {{"-nf"}, Action::kCheck, false, true},
       {{"--find", "--check"}, Action::kCheck, false, true},
+      {{"-l"}, Action::kConvert, false, false, false, true},
+      {{"--link-tree", "-q"}, Action::kConvert, true, false, false, true},
+      {{"-qnfl"}, Action::kCheck, true, true, false, true},
+      {{"--link-tree", "--check"}, Action::kCheck, false, false, false, true},
+      {{"-lf"}, Action::kConvert, false, true, false, true},
+      {{"-qnfFl"}, Action::kCheck, true, true, true, true},
       {{"-h"}, Action::kHelp, false},
       {{"--help"}, Action::kHelp, false},
       {{"--version"}, Action::kVersion, false},
@@ -51,6 +58,8 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{"--help", "--version"}, Action::kUsageError, false},
       {{"-hf"}, Action::kUsageError, false},
       {{"--version", "--find"}, Action::kUsageError, false},
+      {{"-hl"}, Action::kUsageError, false},
+      {{"--link-tree", "--help"}, Action::kUsageError, false},
       // Unknown options, and arguments that are no options: the program takes no file names.
       {{"-x"}, Action::kUsageError, false},
       {{"-qx"}, Action::kUsageError, false},
@@ -73,6 +82,9 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
       {{"--feed", "--version"}, Action::kUsageError, false},
       {{"--feed=yes"}, Action::kUsageError, false},
       {{"--Feed"}, Action::kUsageError, false},
+      {{"-L"}, Action::kUsageError, false},
+      {{"--link"}, Action::kUsageError, false},
+      {{"--linktree"}, Action::kUsageError, false},
   };
   for (const CommandLineCase& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
@@ -80,6 +92,7 @@ TEST(CommandLineTest, OptionsAndTheirCombinations) {
     EXPECT_EQ(line.quiet, c.quiet) << Joined(c.arguments);
     EXPECT_EQ(line.find, c.find) << Joined(c.arguments);
     EXPECT_EQ(line.feed, c.feed) << Joined(c.arguments);
+    EXPECT_EQ(line.link_tree, c.link_tree) << Joined(c.arguments);
   }
 }
 
@@ -136,8 +149,8 @@ TEST(CommandLineTest, QuietSilencesOnlyWhatEndsWellOffATerminal) {
 TEST(CommandLineTest, HelpNamesTheConfigurationAndEveryOption) {
   const std::string help(kHelpText);
   EXPECT_NE(help.find("listora.cfg in the current folder"), std::string::npos);
-  for (const char* option :
-       {"-q, --quiet", "-n, --check", "-f, --find", "-F, --feed", "-h, --help", "--version"}) {
+  for (const char* option : {"-q, --quiet", "-n, --check", "-f, --find", "-F, --feed",
+                             "-l, --link-tree", "-h, --help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   size_t start = 0;

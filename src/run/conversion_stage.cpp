@@ -24,7 +24,10 @@ class PageSteps : public DirectorySteps {
   // The skip list is read afresh for every directory line, so that each line sees the list as
   // it stands at that moment.
   bool PassesOver(const DirectoryEntry& entry) override {
-    return context_.settings.HasSkipList() && skip_list_.Holds(fs_, entry.Path);
+    const bool skipped = context_.settings.HasSkipList() && skip_list_.Holds(fs_, entry.Path);
+    // A directory text is no download, though its page is not written.
+    if (skipped && context_.linked != nullptr) fs_.NoteFileRead(entry.Path);
+    return skipped;
   }
   void Convert(const DirectoryEntry& entry, int64_t page_number) override {
     ConvertDirectory(context_, entry, page_number);
@@ -90,6 +93,7 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
                       members,
                       find ? &*find : nullptr,
                       state.new_files ? &*state.new_files : nullptr,
+                      state.link_tree ? &state.linked : nullptr,
                       state.pages};
 
   PageSteps steps(fs, skip_list, context);

@@ -44,6 +44,12 @@ void Diagnostics::AtOnce(std::string_view line) {
   at_once_->WriteBytes(line);
 }
 
+void Diagnostics::Tell(std::string_view printable_line) {
+  text_ += "listora: ";
+  text_ += printable_line;
+  text_ += '\n';
+}
+
 void Diagnostics::AppendFailure(const Failure& failure, std::string_view file) {
   text_ += ErrorNumberText(failure.error_number());
   const std::string_view dos_path = failure.dos_path().empty() ? file : failure.dos_path();

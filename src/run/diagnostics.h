@@ -32,6 +32,9 @@ class Diagnostics {
   // A whole line that the operator needs while the run still goes on: written at once where
   // there is somewhere to, kept with the others otherwise.
   void AtOnce(std::string_view line);
+  // A line of the program's own words after "listora: ", whose texts from outside are made
+  // printable already.
+  void Tell(std::string_view printable_line);
 
   // Every line so far, each ended by a line feed.
   const std::string& text() const { return text_; }

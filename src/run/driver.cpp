@@ -20,6 +20,7 @@
 #include "run/console_status.h"
 #include "run/conversion_stage.h"
 #include "run/error_trap.h"
+#include "run/link_tree_stage.h"
 #include "run/run_locks.h"
 #include "run/run_state.h"
 #include "run/screens.h"
@@ -166,6 +167,14 @@ std::string FileReadAt(FailurePoint point, const RunState& state) {
     case FailurePoint::kCreateFeed:
     case FailurePoint::kWriteFeed:
     case FailurePoint::kCloseFeed:
+    case FailurePoint::kOpenLinkTreeFolder:
+    case FailurePoint::kListLinkTreeFolder:
+    case FailurePoint::kLookAtLinkTreeEntry:
+    case FailurePoint::kMakeLinkTreeFolder:
+    case FailurePoint::kMakeLink:
+    case FailurePoint::kReplaceLink:
+    case FailurePoint::kRemoveOldLink:
+    case FailurePoint::kRemoveOldLinkTreeFolder:
       return {};
   }
   return {};
@@ -215,6 +224,9 @@ int RunStages(FileSystem& fs, Console& console, Diagnostics& diagnostics, RunSta
   WriteIndexPageFile(fs, settings, state.board.BBSName, {state.find_page, state.feed});
   if (state.find_page) WriteFindPageFile(fs, settings, state.board.BBSName, state.feed);
   if (state.new_files) WriteFeedFile(fs, settings, state.board.BBSName, state.new_files->Newest());
+  // Made while the work files still stand, so that none of them is ever linked.
+  const bool tree_whole =
+      !state.link_tree || RunLinkTreeStage(fs, settings, state.linked, diagnostics);
   log.Reopen();
   log.ClosingCopies(PcboardDatPath(settings.PcbDir));
   log.Close();
@@ -223,16 +235,19 @@ int RunStages(FileSystem& fs, Console& console, Diagnostics& diagnostics, RunSta
   // What the finished run published, told once.
   WarnOfEmptyPages(state.pages, settings, status);
   WarnOfIndexPageWithoutRows(state.pages, state.conferences_listed, settings, status);
-  return kFinished;
+  return tree_whole ? kFinished : kStopped;
 }
 
 }  // namespace
 
-int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page,
-               bool feed) {
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics,
+               const RunOptions& options) {
   RunState state;
-  state.find_page = find_page;
-  state.feed = feed;
+  state.find_page = options.find_page;
+  state.feed = options.feed;
+  state.link_tree = options.link_tree;
+  // The tree links no file the run reads: it is told them from the first on.
+  if (state.link_tree) fs.KeepFilesRead();
   ConsoleStatus status(console, diagnostics);
   try {
     return RunStages(fs, console, diagnostics, status, state);

@@ -14,13 +14,20 @@ enum ExitStatus : int {
   kUsage = 2,
 };
 
+// The additions a run makes beyond the pages and the index page, each asked for by an option.
+struct RunOptions {
+  bool find_page = false;  // --find: the search page and its data
+  bool feed = false;       // --feed: the feed of the newest files
+  bool link_tree = false;  // --link-tree: the link tree; where something stands in its way, a
+                           // run that finishes ends with kStopped
+};
+
 // One conversion run, from the start-up screen to the removal of the work files. Failures
 // outside the two narrow stretches that pass over a conference or a directory end the run
 // with the error report. What the operator should know besides the screen goes to
-// `diagnostics`, for the caller to print once the last screen is out. `find_page`: the search
-// page and its data are written too (--find); `feed`: the feed of the newest files (--feed).
-int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics, bool find_page = false,
-               bool feed = false);
+// `diagnostics`, for the caller to print once the last screen is out.
+int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics,
+               const RunOptions& options = {});
 
 }  // namespace listora
 

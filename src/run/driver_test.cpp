@@ -190,6 +190,15 @@ class FaultyFileSystem : public FileSystem {
                         const LockWaitNotice& notice) override {
     return inner_.LockFolder(folder, point, notice);
   }
+  void KeepFilesRead() override { inner_.KeepFilesRead(); }
+  void NoteFileRead(std::string_view path) override { inner_.NoteFileRead(path); }
+  void FindLinkTarget(std::string_view directory, std::string_view name,
+                      LinkTarget& target) override {
+    inner_.FindLinkTarget(directory, name, target);
+  }
+  LinkTreeReport UpdateLinkTree(std::string_view html_dir, const LinkTreePlan& plan) override {
+    return inner_.UpdateLinkTree(html_dir, plan);
+  }
 
  private:
   FileSystem& inner_;

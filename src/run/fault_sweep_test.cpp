@@ -30,15 +30,16 @@ using test_files::FaultSpan;
 using test_files::FaultyHostFiles;
 
 // The files of a run folder: each entry by its path relative to the folder, with a regular
-// file's bytes ("file:" + bytes) or the kind of anything else ("folder", "link", "other"). A
-// start may also name a further name of a file ("hard link:" + its path).
+// file's bytes ("file:" + bytes), a symbolic link's target ("link:" + target) or the kind of
+// anything else ("folder", "other"). A start may also name a further name of a file
+// ("hard link:" + its path).
 using Tree = std::map<std::string, std::string>;
 
 constexpr std::string_view kRunFolder = "/run";
 
-// How the board links file names: the sample's FTP links with its members list, or URL links
-// offered to everyone.
-enum class Links { kFtp, kUrl };
+// How the board links file names: the sample's FTP links with its members list, URL links
+// offered to everyone, or those with the link tree (--link-tree) of the downloads below.
+enum class Links { kFtp, kUrl, kUrlTree };
 
 // Where a run starts: in the sample's run folder as committed (an empty "web" folder), or
 // after a clean run there, with a page cut short by a killed run and an old page of a bigger
@@ -75,7 +76,7 @@ const Tree& SampleRunFolder() {
 std::string Configuration(Links links) {
   const std::string& file = SampleRunFolder().at("listora.cfg");
   if (links == Links::kFtp) return file;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;                 // URL links, with or without the tree
   for (size_t start = 5; start < file.size();) {  // after "file:"
     const size_t end = file.find("\r\n", start);
     lines.push_back(file.substr(start, end - start));
@@ -102,7 +103,7 @@ void AddTree(MemoryHostFiles& host, const std::string& folder, Tree& tree) {
         AddTree(host, path, tree);
         break;
       case HostEntryKind::kLink:
-        tree[relative] = "link";
+        tree[relative] = "link:" + *host.LinkAt(path);
         break;
       case HostEntryKind::kOther:
         tree[relative] = "other";
@@ -124,6 +125,7 @@ void Load(MemoryHostFiles& host, const Tree& tree) {
   for (const auto& [path, what] : tree) {
     if (what == "folder") host.AddFolder(folder + path);
     if (what.starts_with("file:")) host.AddFile(folder + path, what.substr(5));
+    if (what.starts_with("link:")) host.AddLink(folder + path, what.substr(5));
   }
   for (const auto& [path, what] : tree) {
     if (what.starts_with("hard link:")) host.AddHardLink(folder + path, folder + what.substr(10));
@@ -189,8 +191,8 @@ struct Way {
   bool unnamed_files = true;
 };
 
-Outcome RunFrom(const Tree& start, Way way, FaultClass fault, FaultSpan span, uint64_t first,
-                uint64_t budget, bool record = false, bool busy = false) {
+Outcome RunFrom(const Tree& start, Links links, Way way, FaultClass fault, FaultSpan span,
+                uint64_t first, uint64_t budget, bool record = false, bool busy = false) {
   MemoryHostFiles host{kRunFolder};
   if (!way.unnamed_files) host.RefuseUnnamedFiles();
   Load(host, start);
@@ -207,7 +209,9 @@ Outcome RunFrom(const Tree& start, Way way, FaultClass fault, FaultSpan span, ui
     Console console(sink, false);
     Diagnostics diagnostics(fs);
     try {
-      outcome.status = RunListora(fs, console, diagnostics, way.find, way.feed);
+      outcome.status = RunListora(
+          fs, console, diagnostics,
+          {.find_page = way.find, .feed = way.feed, .link_tree = links == Links::kUrlTree});
     } catch (...) {
       outcome.escaped = true;
     }
@@ -220,7 +224,7 @@ Outcome RunFrom(const Tree& start, Way way, FaultClass fault, FaultSpan span, ui
   outcome.faults = faulty.faults();
   outcome.first_fault = faulty.first_fault();
   outcome.failed_names = faulty.failed_names();
-  for (const char* name : {"listora.tmp", "listora1.tmp", "listora.cpy"}) {
+  for (const char* name : {"listora.tmp", "listora1.tmp", "listora.cpy", "listora-link.tmp"}) {
     if (faulty.temporary_removal_refused(name)) outcome.refused_temporaries.insert(name);
   }
   outcome.recorded = faulty.recorded();
@@ -229,11 +233,36 @@ Outcome RunFrom(const Tree& start, Way way, FaultClass fault, FaultSpan span, ui
 
 constexpr uint64_t kNoBudget = UINT64_MAX / 4;
 
+// Downloads of the sample board's index for the link tree: most where the index places them,
+// one a folder and one missing (GLOSSARY.ZIP), so that some links are made and some are not.
+void AddDownloads(Tree& tree) {
+  for (const char* folder : {"board/FILES", "board/FILES/UTIL", "board/FILES/ADVENT",
+                             "board/FILES/DOCS", "board/FILES/COMMS"}) {
+    tree[folder] = "folder";
+  }
+  tree["board/FILES/UTIL/2COLUMN.ZIP"] = "file:two columns";
+  tree["board/FILES/UTIL/qsorttxt.zip"] = "file:found in any letter case";
+  tree["board/FILES/ADVENT/#9DUNGEN.ZIP"] = "file:a dungeon";
+  tree
+      ["board/FILES/ADVENT/SK\x8F"
+       "NE.ZIP"] = "file:a code page 437 name";
+  tree["board/FILES/DOCS/MODEMQA.TXT"] = "file:questions";
+  tree["board/FILES/COMMS/XFERLOG.ZIP"] = "folder";
+}
+
 Tree StartTree(Links links, Start start, Way way) {
   Tree tree = SampleRunFolder();
   tree["listora.cfg"] = Configuration(links);
+  if (links == Links::kUrlTree) AddDownloads(tree);
   if (start != Start::kRerun) return tree;
-  tree = RunFrom(tree, way, FaultClass::kOther, FaultSpan::kNone, 0, kNoBudget).after;
+  tree = RunFrom(tree, links, way, FaultClass::kOther, FaultSpan::kNone, 0, kNoBudget).after;
+  if (links == Links::kUrlTree) {
+    // A link to replace, one and a folder to remove, and a temporary link a killed run left.
+    tree["web/dovfiles/C/FILES/UTIL/2COLUMN.ZIP"] = "link:/run/board/FILES/UTIL/OLD.ZIP";
+    tree["web/dovfiles/C/FILES/OLD"] = "folder";
+    tree["web/dovfiles/C/FILES/OLD/GONE.ZIP"] = "link:/run/board/FILES/OLD/GONE.ZIP";
+    tree["web/dovfiles/C/FILES/UTIL/listora-link.tmp"] = "link:/run/board/FILES/UTIL/TABFIX.ZIP";
+  }
   tree["web/listora.tmp"] = "file:<html><body>half a pa";
   // The files the run writes in place, and the work files, as further names of PCBoard's files,
   // which must never change through them.
@@ -253,7 +282,8 @@ bool IsReportedNumber(FaultClass fault, int number, const std::string& first_fau
   switch (fault) {
     case FaultClass::kNotFound:
       return number == 76 || (number == 75 && (first_fault.starts_with("lstat ") ||
-                                               first_fault.starts_with("unlink ")));
+                                               first_fault.starts_with("unlink ") ||
+                                               first_fault.starts_with("read link in ")));
     case FaultClass::kMissingFolder:
       return number == 76;
     case FaultClass::kPermission:
@@ -316,9 +346,15 @@ void ExpectStoppedScreen(const Outcome& run, FaultClass fault) {
 
 bool IsPage(std::string_view path) { return path.starts_with("web/DERIR"); }
 
-// A file written under a temporary name (the pages', or the search data's while they are).
+// A file written under a temporary name (the pages', or the search data's while they are), or
+// a link of the link tree made under its temporary name.
 bool IsTemporary(std::string_view path) {
-  return path.starts_with("web/listora") && path.ends_with(".tmp");
+  return (path.starts_with("web/listora") && path.ends_with(".tmp")) ||
+         (path.starts_with("web/dovfiles/") && path.find("/listora-link") != std::string::npos);
+}
+
+std::string BaseName(std::string_view path) {
+  return std::string(path.substr(path.rfind('/') + 1));
 }
 
 // A stopped run leaves in HtmlDir only files that are complete: each as the clean run leaves
@@ -361,7 +397,7 @@ void ExpectOnePageLess(const Outcome& run, const Outcome& clean) {
 // missing makes the run take it as missing: a file to append to is started anew, a file or an
 // old page to remove is left, and a file to read that is not there by its name as written is
 // looked for again, in any letter case.
-bool MayFinish(const std::string& operation, FaultClass fault) {
+bool MayFinish(const std::string& operation, FaultClass fault, Links links) {
   const bool board = operation.find(" board/") != std::string::npos ||
                      operation.ends_with(" board") ||
                      operation.find(" board ") != std::string::npos;
@@ -371,13 +407,19 @@ bool MayFinish(const std::string& operation, FaultClass fault) {
       (fault == FaultClass::kNotFound || fault == FaultClass::kMissingFolder) &&
       (operation.starts_with("stat ") || operation.starts_with("lstat ") ||
        operation.starts_with("list ") || operation.starts_with("unlink ") ||
-       operation.starts_with("open for writing "));
+       operation.starts_with("open for writing ") || operation.starts_with("open folder in ") ||
+       operation.starts_with("remove folder in "));
+  // The link tree's looks at a file it might link, and at the files the run writes but never
+  // reads, which it must never link: one that cannot be looked at gets no link.
+  const bool no_link = links == Links::kUrlTree &&
+                       (operation.starts_with("identify ") || operation == "stat ./debug.htm" ||
+                        operation == "stat ./listora.x");
   const bool looked_for_again =
       fault == FaultClass::kNotFound && operation.starts_with("open for reading ");
   // The current folder is looked up only to be shown while waiting.
   const bool shown_only = operation == "current folder .";
   return board || read_close || operation == "read ./dirlist.$$$" || taken_as_missing ||
-         looked_for_again || shown_only;
+         looked_for_again || shown_only || no_link;
 }
 
 // Whether the rules pass over the operation alone failing, so that the run must finish: the
@@ -390,8 +432,8 @@ bool MustFinish(const std::string& operation) {
   return text || operation.ends_with("/DIR.LST");
 }
 
-void ExpectFinished(const Outcome& run, const Outcome& clean, const Tree& start, FaultClass fault,
-                    FaultSpan span) {
+void ExpectFinished(const Outcome& run, const Outcome& clean, const Tree& start, Links links,
+                    FaultClass fault, FaultSpan span) {
   EXPECT_EQ(run.screen.find("Error"), std::string::npos) << run.screen;
   EXPECT_EQ(run.screen.find("not found"), std::string::npos) << run.screen;
   EXPECT_TRUE(run.after.contains("web/dovora.htm"));
@@ -414,7 +456,7 @@ void ExpectFinished(const Outcome& run, const Outcome& clean, const Tree& start,
     EXPECT_EQ(Differences(run.after, WithoutWorkFiles(run.after)), "") << "a finished run";
   }
   if (span != FaultSpan::kOnly) return;
-  EXPECT_TRUE(MayFinish(run.first_fault, fault))
+  EXPECT_TRUE(MayFinish(run.first_fault, fault, links))
       << "a failure passed over where no policy passes it over\n"
       << run.screen;
   const std::string differences =
@@ -437,8 +479,9 @@ struct SweepCase {
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) { *out << sweep.name; }
 
-// Both link modes, FTP with --find, URL with --feed, and FTP with --find on a file system
-// without unnamed files, every start, every class, one operation failing and all from it on.
+// Both link modes, FTP with --find, URL with --feed, URL with --link-tree, and FTP with --find
+// on a file system without unnamed files, every start, every class, one operation failing and
+// all from it on.
 std::vector<SweepCase> EverySweepCase() {
   static const char* const kFaultNames[] = {"not_found", "missing_folder", "permission",
                                             "disk_full", "too_many_files", "short_write",
@@ -453,6 +496,7 @@ std::vector<SweepCase> EverySweepCase() {
                {Links::kUrl, {}, "url_"},
                {Links::kFtp, {.find = true}, "ftp_find_"},
                {Links::kUrl, {.feed = true}, "url_feed_"},
+               {Links::kUrlTree, {}, "url_tree_"},
                {Links::kFtp, {.find = true, .unnamed_files = false}, "ftp_find_named_"}};
   for (const auto& kind : kinds) {
     for (const Start start : {Start::kFresh, Start::kRerun, Start::kBusy}) {
@@ -479,7 +523,8 @@ TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
   const auto& [links, way, start_kind, fault, span, name] = GetParam();
   const Tree start = StartTree(links, start_kind, way);
   const bool busy = start_kind == Start::kBusy;
-  const Outcome clean = RunFrom(start, way, fault, FaultSpan::kNone, 0, kNoBudget, true, busy);
+  const Outcome clean =
+      RunFrom(start, links, way, fault, FaultSpan::kNone, 0, kNoBudget, true, busy);
   ASSERT_EQ(clean.status, kFinished) << clean.screen;
   ASSERT_EQ(clean.open_handles, 0u);
   ASSERT_EQ(clean.recorded.size(), clean.operations);
@@ -492,7 +537,7 @@ TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
     const std::string& operation = clean.recorded[n - 1];
     SCOPED_TRACE("operation " + std::to_string(n) + " of " + std::to_string(count) + ": " +
                  operation);
-    const Outcome run = RunFrom(start, way, fault, span, n, budget, false, busy);
+    const Outcome run = RunFrom(start, links, way, fault, span, n, budget, false, busy);
     ASSERT_FALSE(run.escaped) << "an exception left RunListora";
     ASSERT_FALSE(run.over_budget) << run.operations << " operations";
     EXPECT_EQ(run.open_handles, 0u);
@@ -500,7 +545,7 @@ TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
         << "PCBoard's files";
     // A temporary file may stand only where its removal was refused or as a killed run left it.
     for (const auto& [path, what] : run.after) {
-      if (!IsTemporary(path) || run.refused_temporaries.contains(path.substr(4))) continue;
+      if (!IsTemporary(path) || run.refused_temporaries.contains(BaseName(path))) continue;
       const auto old = start.find(path);
       EXPECT_TRUE(old != start.end() && old->second == what) << "a temporary page is left";
     }
@@ -517,7 +562,7 @@ TEST_P(FaultSweepTest, EveryRunEndsAsTheRulesAllow) {
       EXPECT_EQ(run.status, kFinished) << "a failure that the rules pass over stopped the run";
     }
     if (run.status == kFinished) {
-      ExpectFinished(run, clean, start, fault, span);
+      ExpectFinished(run, clean, start, links, fault, span);
     } else {
       ASSERT_EQ(run.status, kStopped);
       EXPECT_NE(fault, FaultClass::kShortWrite) << "a short write stopped the run";

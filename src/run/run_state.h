@@ -6,6 +6,7 @@
 
 #include "config/selection_list.h"
 #include "config/settings.h"
+#include "html/linked_files.h"
 #include "html/new_files.h"
 #include "html/page_tally.h"
 #include "pcboard/file_index.h"
@@ -30,6 +31,8 @@ struct RunState {
   bool feed = false;       // --feed: the feed of the newest files is written too
   // With --feed, the newest files, kept by the conversion stage for the feed after it.
   std::optional<NewFiles> new_files;
+  bool link_tree = false;  // --link-tree: the pages' linked files are linked in HtmlDir too
+  LinkedFiles linked;      // with link_tree, the files the pages link
 };
 
 }  // namespace listora

@@ -1,6 +1,7 @@
 #include "run/setup_check.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "base/failure.h"
@@ -10,7 +11,9 @@
 #include "config/settings.h"
 #include "config/setup_hints.h"
 #include "config/work_files.h"
+#include "host/drive_map.h"
 #include "host/file_streams.h"
+#include "host/link_tree.h"
 #include "html/directory_text.h"
 #include "html/entry_formatter.h"
 #include "html/index_page.h"
@@ -178,16 +181,23 @@ class TextChecks : public DirectorySteps {
   PageTally tally_;
 };
 
+// The drive letter of a DOS path, upper-cased, or nothing for a path without one.
+std::optional<char> DriveOf(std::string_view dos_path) {
+  if (dos_path.size() < 2 || !IsDriveLetter(dos_path[0]) || dos_path[1] != ':') return {};
+  return UpperCaseByte(dos_path[0]);
+}
+
 class SetUpCheck {
  public:
-  SetUpCheck(DosFileSystem& fs, CheckReport& report, Diagnostics& diagnostics)
-      : fs_(fs), report_(report), status_(diagnostics) {}
+  SetUpCheck(DosFileSystem& fs, CheckReport& report, Diagnostics& diagnostics, bool link_tree)
+      : fs_(fs), report_(report), status_(diagnostics), link_tree_(link_tree) {}
 
   void Run() {
     if (!CheckConfiguration() || !CheckDriveMap()) return;
     CheckSettings();
     BoardValues board;
     if (!CheckPcboardDat(board)) return;
+    if (!link_tree_) WarnOfServedDrives(board);
     MemorySink conference_list;
     if (!CheckConferences(board.Cnames, conference_list)) return;
     MemorySink directory_list;
@@ -247,12 +257,14 @@ class SetUpCheck {
     CheckIndexFile();
     CheckSkipLines();
     CheckHtmlDir();
+    if (link_tree_) CheckLinkTree();
     CheckPcbDir();
     CheckSkipFile();
     CheckMembersFile();
     CheckFtpHost();
     CheckWebBase();
     CheckUrlBase();
+    if (link_tree_) CheckLinksReachTheTree();
     CheckLinkMode();
     CheckMainBoard();
     CheckConfSelect();
@@ -266,6 +278,79 @@ class SetUpCheck {
     report_.File(
         "line 1 IndexFile", path, fs_.HostPathOf(path),
         StatusOrStop(report_, failure, "readable, " + Count(index.NameCount, "file name")));
+    if (!failure) index_header_ = index;
+  }
+
+  // Where a run with --link-tree keeps its tree, and what stands there now.
+  void CheckLinkTree() {
+    const std::string tree = settings_.HtmlDir + "\\" + std::string(kLinkTreeName);
+    const HostResult<HostEntryKind> entry = fs_.EntryAt(tree);
+    std::string status = "not there: a run makes it";
+    if (entry.error == 0) {
+      status =
+          entry.value == HostEntryKind::kFolder
+              ? "folder: a run keeps in it a link for each file the pages link"
+              : std::string(entry.value == HostEntryKind::kLink ? "a symbolic link" : "a file") +
+                    ", not a folder: a run makes no tree and ends with exit status 1";
+    }
+    report_.File("link tree", tree, fs_.HostPathOf(tree), status);
+  }
+
+  // The pages' links lead into the tree when UrlBase is the tree's address on the web server
+  // that serves HtmlDir.
+  void CheckLinksReachTheTree() {
+    if (settings_.LinkMode != LinkKind::kUrl) {
+      report_.Line(
+          "warning: the link tree is reached only by URL links: LinkMode URL, "
+          "MembersFile ALL and UrlBase \"http://" +
+          settings_.WebBase + "/" + std::string(kLinkTreeName) + "/\"");
+      return;
+    }
+    const std::string tree = settings_.WebBase + "/" + std::string(kLinkTreeName) + "/";
+    const std::string_view url_base = TrimBlanks(settings_.UrlBase);
+    if (url_base == "http://" + tree || url_base == "https://" + tree) return;
+    report_.Line("warning: UrlBase \"" + settings_.UrlBase + "\" is not \"http://" + tree +
+                 "\" (http:// + WebBase + /" + std::string(kLinkTreeName) +
+                 "/): the file links do not lead into the link tree");
+  }
+
+  // In URL mode without the link tree, the web server serves the drives of the linked files
+  // themselves: a drive that also holds PCBOARD.DAT or the board's lists publishes them.
+  void WarnOfServedDrives(const BoardValues& board) {
+    if (settings_.LinkMode != LinkKind::kUrl || !settings_.MembersAll || !index_header_) return;
+    std::set<char> drives;
+    Attempt([&] {
+      const FileIndex index = LoadFileIndex(fs_, settings_.IndexFile, *index_header_);
+      for (const std::string_view directory : index.Directories()) {
+        if (const std::optional<char> drive = DriveOf(directory)) drives.insert(*drive);
+      }
+    });
+    const std::string pcboard_dat = PcboardDatPath(settings_.PcbDir);
+    const std::string cnames = board.Cnames + ".@@@";
+    const struct {
+      std::string_view label;
+      const std::string& path;
+      bool there;
+    } files[] = {{"PCBOARD.DAT", pcboard_dat, true},
+                 {"the file-location index", settings_.IndexFile, true},
+                 {"CNAMES.@@@", cnames, true},
+                 {"the skip list", settings_.SkipFile, settings_.HasSkipList()}};
+    for (const char drive : drives) {
+      for (const auto& file : files) {
+        if (!file.there || DriveOf(file.path) != drive) continue;
+        const std::string letter(1, drive);
+        report_.File(
+            "warning: drive " + letter + ": holds files the pages link and " +
+                std::string(file.label),
+            file.path, fs_.HostPathOf(file.path),
+            "a web server that serves the drive's folder under UrlBase + \"" + letter +
+                "/\", as the links ask, gives every visitor PCBOARD.DAT with the board's "
+                "passwords, its conference and directory lists, the members list and the "
+                "file-location index, wherever they lie on the drive; serve HtmlDir alone and "
+                "run with --link-tree");
+        break;
+      }
+    }
   }
 
   void CheckSkipLines() {
@@ -473,14 +558,16 @@ class SetUpCheck {
   int64_t conferences_passed_over_ = 0;
   std::optional<Failure> skip_list_failure_;
   std::optional<Failure> members_failure_;
+  std::optional<IndexHeader> index_header_;  // once it has been read
   HintsOnlyStatus status_;
+  bool link_tree_;
 };
 
 }  // namespace
 
-int CheckSetUp(DosFileSystem& fs, ByteSink& out, Diagnostics& diagnostics) {
+int CheckSetUp(DosFileSystem& fs, ByteSink& out, Diagnostics& diagnostics, bool link_tree) {
   CheckReport report(out);
-  SetUpCheck(fs, report, diagnostics).Run();
+  SetUpCheck(fs, report, diagnostics, link_tree).Run();
   report.Line(report.RunCanGoAhead() ? "a run can go ahead" : "a run would stop");
   return report.RunCanGoAhead() ? kFinished : kStopped;
 }

@@ -14,8 +14,10 @@ namespace listora {
 // writes, removes and creates nothing: the data a run passes through its work files is handed
 // over in memory, and the debug log is never opened. kFinished when a run could go ahead,
 // kStopped when it would stop with an error report. The set-up hints a run would give go to
-// `diagnostics`.
-int CheckSetUp(DosFileSystem& fs, ByteSink& out, Diagnostics& diagnostics);
+// `diagnostics`. `link_tree`: the check of a run with --link-tree, which also says where the
+// link tree goes and whether the links reach it; without it, a URL set-up whose linked files
+// share a drive with PCBOARD.DAT or the board's lists is warned of.
+int CheckSetUp(DosFileSystem& fs, ByteSink& out, Diagnostics& diagnostics, bool link_tree = false);
 
 }  // namespace listora
 
