@@ -1,9 +1,10 @@
 // Resolves arbitrary DOS paths through an arbitrary drive map on a host tree held in memory,
 // for every purpose, once with a resolver that has seen nothing and once with one that has
-// resolved every earlier path (its remembered folders and listings). Both must agree; only the
-// error numbers of a path lookup may come out; what is found is what was asked for (a regular
-// file, a folder); and on a tree without links a path on a drive never leaves the drive's
-// folder, however many ".." it holds.
+// resolved every earlier path (its remembered folders and listings). Both must agree, reasons
+// included; only the error numbers of a path lookup may come out; what is found is what was
+// asked for (a regular file, a folder), and a file wanted where a folder is is said to be one;
+// and on a tree without links a path on a drive never leaves the drive's folder, however many
+// ".." it holds.
 //
 // Input: a field holding listora.drv's text; a byte giving how many entries follow (at most
 // 32); that many pairs of fields, a path below /h and what stands there (a first byte "D": a
@@ -27,22 +28,6 @@ namespace {
 
 using listora::DosPathResolver;
 using listora::fuzz::Require;
-
-// What one resolution gave: the host path, or the error number of its failure.
-struct Outcome {
-  std::string path;
-  int error = 0;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome ResolveOutcome(DosPathResolver& resolver, std::string_view dos_path,
-                       DosPathResolver::Purpose purpose) {
-  try {
-    return {resolver.Resolve(dos_path, purpose, listora::FailurePoint::kOpenDirectoryText), 0};
-  } catch (const listora::Failure& failure) {
-    return {"", failure.error_number()};
-  }
-}
 
 bool IsLookupError(int error) {
   return error == listora::kFileNotFound || error == listora::kBadFileName ||
@@ -92,14 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          {DosPathResolver::Purpose::kExistingFile, DosPathResolver::Purpose::kNewFile,
           DosPathResolver::Purpose::kFolder, DosPathResolver::Purpose::kAsWritten}) {
       DosPathResolver cold(host, parse.map);
-      const Outcome first = ResolveOutcome(cold, dos_path, purpose);
-      Require(ResolveOutcome(warm, dos_path, purpose) == first,
+      const listora::DosPathResult first = cold.Resolve(dos_path, purpose);
+      const listora::DosPathResult again = warm.Resolve(dos_path, purpose);
+      Require(again.host_path == first.host_path && again.error == first.error &&
+                  again.reason == first.reason && again.names_folder == first.names_folder,
               "what a resolver remembers never changes what a path resolves to");
       if (first.error != 0) {
         Require(IsLookupError(first.error), "a lookup fails only as a path lookup can");
+        const bool folder = purpose != DosPathResolver::Purpose::kFolder &&
+                            first.error == listora::kPathFileAccessError &&
+                            cold.Resolve(dos_path, DosPathResolver::Purpose::kFolder).found();
+        Require(first.names_folder == folder,
+                "a path said to name a folder is one that resolves as a folder");
         continue;
       }
-      const listora::HostResult<listora::HostEntryKind> kind = host.Stat(first.path);
+      const listora::HostResult<listora::HostEntryKind> kind = host.Stat(first.host_path);
       if (purpose == DosPathResolver::Purpose::kExistingFile) {
         Require(kind.error == 0 && kind.value == listora::HostEntryKind::kRegular,
                 "an existing file resolves to a regular file");
@@ -110,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       const std::optional<std::string> drive = DriveFolder(parse.map, dos_path);
       if (!links && drive && drive->starts_with("/h") && drive->find("/.") == std::string::npos) {
-        Require(first.path == *drive || first.path.starts_with(*drive + "/") ||
-                    (drive->ends_with("/") && first.path.starts_with(*drive)),
+        Require(first.host_path == *drive || first.host_path.starts_with(*drive + "/") ||
+                    (drive->ends_with("/") && first.host_path.starts_with(*drive)),
                 "a path on a drive stays in the drive's folder");
       }
     }

@@ -257,14 +257,21 @@ class HostWritableFile : public WritableFile {
 
 }  // namespace
 
+std::string DosFileSystem::HostPath(std::string_view path, DosPathResolver::Purpose purpose,
+                                    FailurePoint point) {
+  DosPathResult found = paths_.Resolve(path, purpose);
+  if (!found.found()) throw Failure(found.error, point, std::string(path), std::move(found.reason));
+  return std::move(found.host_path);
+}
+
 std::unique_ptr<ReadableFile> DosFileSystem::OpenForReading(std::string_view path,
                                                             FailurePoint point) {
   // The name as written first: only a name that is not there needs the full look, with its
   // case variants and links to nothing.
-  std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kAsWritten, point);
+  std::string host = HostPath(path, DosPathResolver::Purpose::kAsWritten, point);
   HostResult<HostHandle> file = host_.OpenForReading(host);
   if (file.error == ENOENT) {
-    host = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, point);
+    host = HostPath(path, DosPathResolver::Purpose::kExistingFile, point);
     file = host_.OpenForReading(host);
   }
   if (file.error != 0) {
@@ -284,54 +291,42 @@ std::unique_ptr<ReadableFile> DosFileSystem::OpenForReading(std::string_view pat
   return opened;
 }
 
-std::pair<std::string, HostResult<HostIdentity>> DosFileSystem::IdentifyFile(
-    std::string_view path) {
-  constexpr FailurePoint kPoint = FailurePoint::kLookUpForDisplay;
-  std::pair<std::string, HostResult<HostIdentity>> found{{}, {ENOENT}};
-  try {
-    // The name as written first, as for opening: most names stand so on disk.
-    found.first = paths_.Resolve(path, DosPathResolver::Purpose::kAsWritten, kPoint);
-    found.second = host_.Identify(found.first);
-    if (found.second.error == ENOENT) {
-      found.first = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile, kPoint);
-      found.second = host_.Identify(found.first);
-    }
-  } catch (const Failure&) {
-    found.second = {ENOENT};
-  }
-  return found;
+HostResult<HostIdentity> DosFileSystem::IdentifyFile(std::string_view path) {
+  // The name as written first, as for opening: most names stand so on disk.
+  const DosPathResult as_written = paths_.Resolve(path, DosPathResolver::Purpose::kAsWritten);
+  if (!as_written.found()) return {ENOENT};
+  const HostResult<HostIdentity> identity = host_.Identify(as_written.host_path);
+  if (identity.error != ENOENT) return identity;
+  const DosPathResult found = paths_.Resolve(path, DosPathResolver::Purpose::kExistingFile);
+  if (!found.found()) return {ENOENT};
+  return host_.Identify(found.host_path);
 }
 
 HostResult<HostEntryKind> DosFileSystem::EntryAt(std::string_view path) {
-  // A folder is no new file's place; it is found as a folder.
+  // A folder is no new file's place; it is found as a folder. Nothing is there when it is
+  // neither.
   for (const auto purpose :
        {DosPathResolver::Purpose::kNewFile, DosPathResolver::Purpose::kFolder}) {
-    try {
-      return host_.Lstat(paths_.Resolve(path, purpose, FailurePoint::kLookUpForDisplay));
-    } catch (const Failure&) {
-      // Not that kind of entry: the next, and nothing there after the last.
-    }
+    const DosPathResult found = paths_.Resolve(path, purpose);
+    if (found.found()) return host_.Lstat(found.host_path);
   }
   return {ENOENT};
 }
 
 void DosFileSystem::NoteFileRead(std::string_view path) {
-  const auto [host, identity] = IdentifyFile(path);
+  const HostResult<HostIdentity> identity = IdentifyFile(path);
   if (identity.error == 0) files_read_.emplace(identity.value.device, identity.value.inode);
 }
 
 const std::optional<std::string>& DosFileSystem::LinkFolder(std::string_view dos_folder) {
   const auto known = link_folders_.find(dos_folder);
   if (known != link_folders_.end()) return known->second;
+  // A folder text without a separator is a drive's ("C:") or the current folder (""). With no
+  // folder there, every file of it is missing.
+  const DosPathResult folder =
+      paths_.Resolve(dos_folder.empty() ? "." : dos_folder, DosPathResolver::Purpose::kFolder);
   std::optional<std::string> found;
-  try {
-    // A folder text without a separator is a drive's ("C:") or the current folder ("").
-    found = Absolute(paths_.Resolve(dos_folder.empty() ? "." : dos_folder,
-                                    DosPathResolver::Purpose::kFolder,
-                                    FailurePoint::kLookUpForDisplay));
-  } catch (const Failure&) {
-    // No folder there: every file of it is missing.
-  }
+  if (folder.found()) found = Absolute(folder.host_path);
   return link_folders_.emplace(dos_folder, std::move(found)).first->second;
 }
 
@@ -358,12 +353,10 @@ void DosFileSystem::FindLinkTarget(std::string_view directory, std::string_view 
     }
   }
   if (identity.error == ENOENT) {
-    try {
-      host_path_ = Absolute(paths_.Resolve(path_, DosPathResolver::Purpose::kExistingFile,
-                                           FailurePoint::kLookUpForDisplay));
+    const DosPathResult found = paths_.Resolve(path_, DosPathResolver::Purpose::kExistingFile);
+    if (found.found()) {
+      host_path_ = Absolute(found.host_path);
       identity = host_.Identify(host_path_);
-    } catch (const Failure&) {
-      identity = {ENOENT};
     }
   }
   const bool regular = identity.error == 0 && identity.value.kind == HostEntryKind::kRegular;
@@ -399,7 +392,7 @@ LinkTreeReport DosFileSystem::UpdateLinkTree(std::string_view html_dir, const Li
   const std::string dos_folder = std::string(html_dir) + "\\" + std::string(kLinkTreeName);
   // The tree's folder is HtmlDir + "\dovfiles", as the pages are HtmlDir + "\DERIR...".
   const std::string host =
-      paths_.Resolve(std::string(html_dir) + "\\", DosPathResolver::Purpose::kFolder, kPoint);
+      HostPath(std::string(html_dir) + "\\", DosPathResolver::Purpose::kFolder, kPoint);
   const HostResult<HostFolder> opened = host_.OpenFolder(host);
   if (opened.error != 0) {
     throw Failure(ErrorForOpening(opened.error, true), kPoint, dos_folder,
@@ -410,13 +403,14 @@ LinkTreeReport DosFileSystem::UpdateLinkTree(std::string_view html_dir, const Li
     HostHandle handle;
     ~Closer() { host.Close(handle); }
   } closer{host_, opened.value.handle};
-  paths_.ForgetFolder(host);
+  // The tree may be made, replaced or removed there: what is known of HtmlDir goes.
+  paths_.NoteRemoved(JoinHostPath(host, kLinkTreeName));
   return listora::UpdateLinkTree(host_, opened.value.handle, host, plan, dos_folder);
 }
 
 std::unique_ptr<WritableFile> DosFileSystem::OpenForWriting(std::string_view path, WriteMode mode,
                                                             FailurePoint point) {
-  std::string host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
+  std::string host = HostPath(path, DosPathResolver::Purpose::kNewFile, point);
   if (mode == WriteMode::kReplace) return OpenReplacing(path, std::move(host), point);
   if (mode == WriteMode::kAppend || mode == WriteMode::kOverwrite) {
     const HostResult<HostHandle> existing = OpenInPlace(
@@ -545,18 +539,12 @@ HostHandle DosFileSystem::CreateNew(std::string_view dos_path, const std::string
 }
 
 void DosFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) {
-  std::string host;
-  try {
-    host = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile, point);
-  } catch (const Failure& failure) {
-    // No such folder, or a folder of that name: there is no file to remove. Error 75 is also
-    // what a failing look at the disk gives, and that must not pass as nothing to remove.
-    const int error = failure.error_number();
-    if (error == kPathNotFound || (error == kPathFileAccessError && NamesFolder(path, point))) {
-      return;
-    }
-    throw;
-  }
+  const DosPathResult found = paths_.Resolve(path, DosPathResolver::Purpose::kNewFile);
+  // No such folder, or a folder of that name: there is no file to remove. Error 75 is also
+  // what a failing look at the disk gives, and that must not pass as nothing to remove.
+  if (found.error == kPathNotFound || found.names_folder) return;
+  if (!found.found()) throw Failure(found.error, point, std::string(path), found.reason);
+  const std::string& host = found.host_path;
   // The entry itself goes, a link included, never what it points to. Only a missing entry
   // or folder means there is nothing to remove: any other failure to look may hide the file.
   const HostResult<HostEntryKind> entry = host_.Lstat(host);
@@ -575,32 +563,20 @@ void DosFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) {
   paths_.NoteRemoved(host);
 }
 
-bool DosFileSystem::NamesFolder(std::string_view path, FailurePoint point) {
-  try {
-    paths_.Resolve(path, DosPathResolver::Purpose::kFolder, point);
-    return true;
-  } catch (const Failure&) {
-    return false;
-  }
-}
-
 void DosFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
-  std::string host;
-  try {
-    // The pages are HtmlDir + "\DERIR..." by plain concatenation, so an empty HtmlDir
-    // stands for the root folder.
-    host = paths_.Resolve(std::string(folder) + "\\", DosPathResolver::Purpose::kFolder, point);
-  } catch (const Failure& failure) {
-    if (failure.error_number() == kPathNotFound) return;
-    throw;
-  }
+  // The pages are HtmlDir + "\DERIR..." by plain concatenation, so an empty HtmlDir
+  // stands for the root folder.
+  const std::string dos_folder = std::string(folder) + "\\";
+  DosPathResult found = paths_.Resolve(dos_folder, DosPathResolver::Purpose::kFolder);
+  if (found.error == kPathNotFound) return;
+  if (!found.found()) throw Failure(found.error, point, dos_folder, std::move(found.reason));
+  const std::string& host = found.host_path;
   const HostResult<std::vector<std::string>> names = host_.ListFolder(host);
   if (names.error == ENOENT) return;
   if (names.error != 0) {
     throw Failure(ErrorForFileOperation(names.error), point, std::string(folder),
                   Trouble("cannot list", host, names.error));
   }
-  bool removed = false;
   for (const std::string& name : names.value) {
     if (!IsPageName(name) && !IsTemporaryName(name)) continue;
     const std::string entry = JoinHostPath(host, name);
@@ -610,9 +586,8 @@ void DosFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
       throw Failure(ErrorForFileOperation(error), point, std::string(folder),
                     Trouble("cannot remove", entry, error));
     }
-    removed = true;
+    paths_.NoteRemoved(entry);
   }
-  if (removed) paths_.ForgetFolder(host);
 }
 
 // An old page to remove: a regular file, or a link to anything but a folder. One gone since
@@ -648,13 +623,11 @@ FolderLock DosFileSystem::LockCurrentFolder(FailurePoint point, const LockWaitNo
 
 FolderLock DosFileSystem::LockFolder(std::string_view folder, FailurePoint point,
                                      const LockWaitNotice& notice) {
-  std::string host;
-  try {
-    host = paths_.Resolve(std::string(folder) + "\\", DosPathResolver::Purpose::kFolder, point);
-  } catch (const Failure& failure) {
-    if (failure.error_number() == kPathNotFound) return {FolderLock::Outcome::kNoFolder};
-    throw;
-  }
+  const std::string dos_folder = std::string(folder) + "\\";
+  DosPathResult found = paths_.Resolve(dos_folder, DosPathResolver::Purpose::kFolder);
+  if (found.error == kPathNotFound) return {FolderLock::Outcome::kNoFolder};
+  if (!found.found()) throw Failure(found.error, point, dos_folder, std::move(found.reason));
+  const std::string& host = found.host_path;
   return Lock(host, folder, point, notice, [&host] { return host; });
 }
 

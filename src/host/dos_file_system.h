@@ -67,7 +67,7 @@ class DosFileSystem : public FileSystem {
 
   // The host folder a DOS path names; Failure as for opening when it names none.
   std::string FindFolder(std::string_view path, FailurePoint point) {
-    return paths_.Resolve(path, DosPathResolver::Purpose::kFolder, point);
+    return HostPath(path, DosPathResolver::Purpose::kFolder, point);
   }
   // What stands at the DOS path, a final link not followed (lstat); ENOENT when nothing does.
   HostResult<HostEntryKind> EntryAt(std::string_view path);
@@ -81,6 +81,9 @@ class DosFileSystem : public FileSystem {
   }
 
  private:
+  // The host path of `path` for `purpose`: here, at the file system's edge, what stands in the
+  // way becomes a Failure, with the DOS path and the resolver's reason.
+  std::string HostPath(std::string_view path, DosPathResolver::Purpose purpose, FailurePoint point);
   // Opens the kReplace file `path` at `host_path`: unnamed until it closes where the file
   // system has unnamed files, else under its temporary name.
   std::unique_ptr<WritableFile> OpenReplacing(std::string_view path, std::string host_path,
@@ -105,12 +108,9 @@ class DosFileSystem : public FileSystem {
   FolderLock Lock(const std::string& host_path, std::optional<std::string_view> dos_folder,
                   FailurePoint point, const LockWaitNotice& notice,
                   const std::function<std::string()>& shown_path);
-  // Whether `path` names a folder that can be found; a failure on the way means it does not.
-  bool NamesFolder(std::string_view path, FailurePoint point);
   TemporarySlot TakeTemporarySlot();
-  // The regular file that the DOS path `path` names: its host path and what the host says of
-  // it, or a failure to find or look at it.
-  std::pair<std::string, HostResult<HostIdentity>> IdentifyFile(std::string_view path);
+  // What the host says of the file that the DOS path `path` names; ENOENT when it names none.
+  HostResult<HostIdentity> IdentifyFile(std::string_view path);
   // `host_path` from the root, for a link that must lead to it from any folder.
   std::string Absolute(const std::string& host_path);
   // The host folder, from the root, of a DOS folder of linked files, found once for all its

@@ -229,6 +229,11 @@ TEST_F(DiskFileSystemTest, RemoveIfExistsRemovesAnyCaseAndIgnoresWhatIsMissing) 
   EXPECT_EQ(ErrorOf([&] { fs_.RemoveIfExists("C:\\WEB\\OLD.TXT", kPoint); }), 0);
   EXPECT_EQ(ErrorOf([&] { fs_.RemoveIfExists("C:\\NOPE\\OLD.TXT", kPoint); }), 0);
   EXPECT_EQ(ErrorOf([&] { fs_.RemoveIfExists("C:\\PCB\\PCBOARD.DAT\\X", kPoint); }), 0);
+  // A path that names a folder, the drive's own among them, has no file to remove.
+  for (const char* folder : {"C:\\", "C:\\PCB\\..", "C:\\pcb"}) {
+    EXPECT_EQ(ErrorOf([&] { fs_.RemoveIfExists(folder, kPoint); }), 0) << folder;
+  }
+  EXPECT_TRUE(root_.Exists("PCB/PCBOARD.DAT"));
   {
     const WorkingFolder inside(root_.path());
     root_.Put("clist.$$$", "1\r\n");

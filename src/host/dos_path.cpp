@@ -61,12 +61,15 @@ std::string FolderTrouble(int err) {
   return std::string("cannot be read (") + std::strerror(err) + ")";
 }
 
-// The same folder written with or without trailing separators ("board/" and "board") must
-// share one remembered listing.
-std::string FolderKey(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+// The same folder written with or without trailing separators ("board/" and "board") is
+// known as one.
+std::string_view FolderKey(std::string_view folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
   return folder;
 }
+
+// "X:", a drive as the operator writes it.
+std::string DriveName(char drive) { return std::string{drive, ':'}; }
 
 // `folder` followed by the components of the DOS path `rest`, taken as written.
 std::string JoinedAsWritten(std::string folder, std::string_view rest) {
@@ -122,46 +125,33 @@ std::optional<std::string> MissingPartOfFolder(HostFiles& host, const std::strin
 
 void DosPathResolver::SetDriveMap(std::optional<DriveMap> map) {
   map_ = std::move(map);
-  listings_.clear();
-  folders_.clear();
+  known_.clear();
 }
 
-std::string DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose,
-                                     FailurePoint point) {
-  used_known_folder_ = false;
-  resolving_ = dos_path;
-  drive_ = '\0';
-  try {
-    return ResolveOnce(dos_path, purpose, point);
-  } catch (const Failure& failure) {
-    const int error = failure.error_number();
-    if (!used_known_folder_ || (error != kFileNotFound && error != kPathNotFound)) throw;
+DosPathResult DosPathResolver::Resolve(std::string_view dos_path, Purpose purpose) {
+  Walk walk;
+  DosPathResult result = WalkPath(dos_path, purpose, walk);
+  if (!walk.used_known || (result.error != kFileNotFound && result.error != kPathNotFound)) {
+    return result;
   }
-  folders_.clear();
-  return ResolveOnce(dos_path, purpose, point);
+  Walk on_host{.trusts_known = false};
+  return WalkPath(dos_path, purpose, on_host);
 }
 
 std::optional<std::string> DosPathResolver::MapAsFarAsFound(std::string_view dos_path) {
-  constexpr FailurePoint kPoint = FailurePoint::kLookUpForDisplay;
   if (dos_path.empty() || dos_path.find('\0') != std::string_view::npos) return std::nullopt;
+  // Not that kind of entry, or missing: the next kind, then the folders on the way.
   for (const Purpose purpose : {Purpose::kExistingFile, Purpose::kNewFile, Purpose::kFolder}) {
-    try {
-      return Resolve(dos_path, purpose, kPoint);
-    } catch (const Failure&) {
-      // Not that kind of entry, or missing: the next kind, then the folders on the way.
-    }
+    DosPathResult found = Resolve(dos_path, purpose);
+    if (found.found()) return std::move(found.host_path);
   }
   const bool on_drive = StartsWithDrive(dos_path);
   const size_t start = on_drive ? 2 : 0;
   // The longest front that names a folder, the bare drive last.
   for (size_t end = dos_path.size(); end >= start && end > 0; --end) {
     if (end > start && !IsSeparator(dos_path[end - 1])) continue;
-    try {
-      return JoinedAsWritten(Resolve(dos_path.substr(0, end), Purpose::kFolder, kPoint),
-                             dos_path.substr(end));
-    } catch (const Failure&) {
-      // This folder is missing too: a shorter front.
-    }
+    const DosPathResult folder = Resolve(dos_path.substr(0, end), Purpose::kFolder);
+    if (folder.found()) return JoinedAsWritten(folder.host_path, dos_path.substr(end));
   }
   if (!on_drive) return JoinedAsWritten(IsSeparator(dos_path[0]) ? "/" : ".", dos_path);
   const std::optional<std::string> drive = map_ ? map_->FolderOf(dos_path[0]) : "/";
@@ -169,191 +159,207 @@ std::optional<std::string> DosPathResolver::MapAsFarAsFound(std::string_view dos
   return JoinedAsWritten(*drive, dos_path.substr(2));
 }
 
-std::string DosPathResolver::ResolveOnce(std::string_view dos_path, Purpose purpose,
-                                         FailurePoint point) {
-  if (dos_path.empty()) throw Fail(kBadFileName, point, "the path is empty");
+DosPathResult DosPathResolver::WalkPath(std::string_view dos_path, Purpose purpose, Walk& walk) {
+  if (dos_path.empty()) return Failed(walk, kBadFileName, "the path is empty");
   if (dos_path.find('\0') != std::string_view::npos) {
-    throw Fail(kBadFileName, point, "the path holds a NUL byte");
+    return Failed(walk, kBadFileName, "the path holds a NUL byte");
   }
-  std::string current;
-  std::string_view rest = dos_path;
-  const bool on_drive = StartsWithDrive(dos_path);
-  drive_ = on_drive ? dos_path[0] : '\0';
-  if (on_drive) {
-    if (map_) {
-      std::optional<std::string> folder = map_->FolderOf(dos_path[0]);
-      if (!folder)
-        throw Fail(kPathNotFound, point, "drive " + DriveName() + " is not in listora.drv");
-      current = *folder;
-    } else {
-      current = "/";
-    }
-    rest.remove_prefix(2);
-  } else {
-    current = IsSeparator(dos_path[0]) ? "/" : ".";
-  }
-
-  std::vector<std::string_view> components = SplitComponents(rest);
+  DosPathResult start = StartFolder(dos_path, walk);
+  if (!start.found()) return start;
+  std::string current = std::move(start.host_path);
+  const bool on_drive = walk.drive != '\0';
+  std::vector<std::string_view> components =
+      SplitComponents(on_drive ? dos_path.substr(2) : dos_path);
   if (on_drive || IsSeparator(dos_path[0])) ApplyDosDots(components);
-  if (components.empty()) {
-    if (purpose != Purpose::kFolder) {
-      throw Fail(kPathFileAccessError, point, "it names the folder " + current + ", not a file");
-    }
-    const HostResult<HostEntryKind> folder = host_.Stat(current);
-    if (folder.error != 0) {
-      throw Fail(ErrorForMissingParent(folder.error), point, FolderReason(current, folder.error));
-    }
-    if (folder.value != HostEntryKind::kFolder) {
-      throw Fail(kPathNotFound, point, FolderReason(current, ENOTDIR));
-    }
-  }
+  if (components.empty()) return NamedFolder(walk, std::move(current), purpose);
   for (size_t i = 0; i < components.size(); ++i) {
     const std::string_view component = components[i];
     const bool last = i + 1 == components.size();
     if (component.size() > kMaxNameLength) {
-      throw Fail(kBadFileName, point,
-                 "a name after " + current + " is longer than " + std::to_string(kMaxNameLength) +
-                     " bytes");
+      return Failed(walk, kBadFileName,
+                    "a name after " + current + " is longer than " +
+                        std::to_string(kMaxNameLength) + " bytes");
     }
     if (component == "." || component == "..") {  // the host's, in a relative path
       current = JoinHostPath(current, component);
       if (last && purpose != Purpose::kFolder) {
-        throw Fail(kPathFileAccessError, point, "it names the folder " + current + ", not a file");
+        DosPathResult named =
+            Failed(walk, kPathFileAccessError, "it names the folder " + current + ", not a file");
+        named.names_folder = true;  // the folders before it are there
+        return named;
       }
       continue;
     }
-    if (last && purpose == Purpose::kAsWritten) {
-      current = JoinHostPath(current, component);
-    } else if (!last || purpose == Purpose::kFolder) {
-      current = FindFolder(current, component, point);
-    } else {
-      current = FindFile(current, component, purpose, point);
-    }
+    if (last && purpose == Purpose::kAsWritten) return {JoinHostPath(current, component)};
+    DosPathResult step = !last || purpose == Purpose::kFolder
+                             ? FindFolder(walk, current, component)
+                             : FindFile(walk, current, component, purpose);
+    if (!step.found() || last) return step;
+    current = std::move(step.host_path);
   }
-  return current;
+  return {std::move(current)};
 }
 
-std::string DosPathResolver::FindFolder(const std::string& folder, std::string_view name,
-                                        FailurePoint point) {
-  std::string candidate = JoinHostPath(folder, name);
-  const auto known = folders_.find(candidate);
-  if (known != folders_.end()) {
-    used_known_folder_ = true;
-    return known->second;
+DosPathResult DosPathResolver::StartFolder(std::string_view dos_path, Walk& walk) const {
+  if (!StartsWithDrive(dos_path)) return {IsSeparator(dos_path[0]) ? "/" : "."};
+  walk.drive = dos_path[0];
+  if (!map_) return {"/"};
+  std::optional<std::string> folder = map_->FolderOf(walk.drive);
+  if (!folder) {
+    return Failed(walk, kPathNotFound, "drive " + DriveName(walk.drive) + " is not in listora.drv");
   }
-  std::string found = FindFolderOnHost(folder, name, point);
-  folders_.emplace(std::move(candidate), found);
+  return {std::move(*folder)};
+}
+
+DosPathResult DosPathResolver::NamedFolder(const Walk& walk, std::string folder, Purpose purpose) {
+  const HostResult<HostEntryKind> entry = host_.Stat(folder);
+  const bool there = entry.error == 0 && entry.value == HostEntryKind::kFolder;
+  if (purpose != Purpose::kFolder) {
+    DosPathResult named =
+        Failed(walk, kPathFileAccessError, "it names the folder " + folder + ", not a file");
+    named.names_folder = there;
+    return named;
+  }
+  if (entry.error != 0) {
+    return Failed(walk, ErrorForMissingParent(entry.error),
+                  FolderReason(walk, folder, entry.error));
+  }
+  if (!there) return Failed(walk, kPathNotFound, FolderReason(walk, folder, ENOTDIR));
+  return {std::move(folder)};
+}
+
+DosPathResult DosPathResolver::FindFolder(Walk& walk, const std::string& folder,
+                                          std::string_view name) {
+  TextMap<std::string>& found_in = KnownOf(folder).folders;
+  const auto known = found_in.find(name);
+  if (walk.trusts_known && known != found_in.end()) {
+    walk.used_known = true;
+    return {known->second};
+  }
+  DosPathResult found = FindFolderOnHost(walk, folder, name);
+  if (known != found_in.end()) found_in.erase(known);
+  if (found.found()) found_in.emplace(name, found.host_path);
   return found;
 }
 
-std::string DosPathResolver::FindFolderOnHost(const std::string& folder, std::string_view name,
-                                              FailurePoint point) {
+DosPathResult DosPathResolver::FindFolderOnHost(const Walk& walk, const std::string& folder,
+                                                std::string_view name) {
   std::string candidate = JoinHostPath(folder, name);
   HostResult<HostEntryKind> entry = host_.Stat(candidate);
   if (entry.error == ENOENT) {
     // An entry of exactly this name that is a link to nothing is no folder.
     if (host_.Lstat(candidate).error == 0) {
-      throw Fail(kPathNotFound, point, candidate + " is a link to nothing");
+      return Failed(walk, kPathNotFound, candidate + " is a link to nothing");
     }
-    const std::optional<std::string> variant = CaseVariant(folder, name, point);
-    if (!variant)
-      throw Fail(kPathNotFound, point, candidate + " does not exist, in any letter case");
-    candidate = JoinHostPath(folder, *variant);
+    const HostResult<const std::string*> variant = CaseVariant(folder, name);
+    if (variant.error != 0) {
+      return Failed(walk, ErrorForMissingParent(variant.error),
+                    FolderReason(walk, folder, variant.error));
+    }
+    if (variant.value == nullptr) {
+      return Failed(walk, kPathNotFound, candidate + " does not exist, in any letter case");
+    }
+    candidate = JoinHostPath(folder, *variant.value);
     entry = host_.Stat(candidate);
   }
-  if (entry.error != 0)
-    throw Fail(ErrorForMissingParent(entry.error), point,
-               EntryReason(folder, candidate, entry.error));
-  if (entry.value != HostEntryKind::kFolder) {
-    throw Fail(kPathNotFound, point, candidate + " is no folder");
+  if (entry.error != 0) {
+    return Failed(walk, ErrorForMissingParent(entry.error),
+                  EntryReason(walk, folder, candidate, entry.error));
   }
-  return candidate;
+  if (entry.value != HostEntryKind::kFolder) {
+    return Failed(walk, kPathNotFound, candidate + " is no folder");
+  }
+  return {std::move(candidate)};
 }
 
-std::string DosPathResolver::FindFile(const std::string& folder, std::string_view name,
-                                      Purpose purpose, FailurePoint point) {
+DosPathResult DosPathResolver::FindFile(const Walk& walk, const std::string& folder,
+                                        std::string_view name, Purpose purpose) {
   const bool existing = purpose == Purpose::kExistingFile;
   const auto look = [&](const std::string& path) {
     return existing ? host_.Stat(path) : host_.Lstat(path);
   };
   std::string candidate = JoinHostPath(folder, name);
-  if (!existing && !HasEntryLike(folder, name)) return candidate;
+  if (!existing && !HasEntryLike(folder, name)) return {std::move(candidate)};
   HostResult<HostEntryKind> entry = look(candidate);
   if (entry.error == ENOENT) {
     // An entry of exactly this name that is a link to nothing is still the file of that name.
     if (existing && host_.Lstat(candidate).error == 0) {
-      throw Fail(kFileNotFound, point, candidate + " is a link to nothing");
+      return Failed(walk, kFileNotFound, candidate + " is a link to nothing");
     }
-    const std::optional<std::string> variant = CaseVariant(folder, name, point);
-    if (!variant) {
-      if (existing) {
-        throw Fail(kFileNotFound, point, candidate + " does not exist, in any letter case");
-      }
-      return candidate;
+    const HostResult<const std::string*> variant = CaseVariant(folder, name);
+    if (variant.error != 0) {
+      return Failed(walk, ErrorForMissingParent(variant.error),
+                    FolderReason(walk, folder, variant.error));
     }
-    candidate = JoinHostPath(folder, *variant);
+    if (variant.value == nullptr) {
+      if (!existing) return {std::move(candidate)};
+      return Failed(walk, kFileNotFound, candidate + " does not exist, in any letter case");
+    }
+    candidate = JoinHostPath(folder, *variant.value);
     entry = look(candidate);
     if (entry.error == ENOENT) {
-      if (existing) throw Fail(kFileNotFound, point, candidate + " does not exist");
-      return candidate;
+      if (!existing) return {std::move(candidate)};
+      return Failed(walk, kFileNotFound, candidate + " does not exist");
     }
   }
   if (entry.error != 0) {
-    throw Fail(ErrorForMissingParent(entry.error), point,
-               EntryReason(folder, candidate, entry.error));
+    return Failed(walk, ErrorForMissingParent(entry.error),
+                  EntryReason(walk, folder, candidate, entry.error));
   }
   if (entry.value == HostEntryKind::kFolder) {
-    throw Fail(kPathFileAccessError, point, candidate + " is a folder, not a file");
+    DosPathResult named =
+        Failed(walk, kPathFileAccessError, candidate + " is a folder, not a file");
+    named.names_folder = true;
+    return named;
   }
-  return candidate;
+  return {std::move(candidate)};
 }
 
-std::optional<std::string> DosPathResolver::CaseVariant(const std::string& folder,
-                                                        std::string_view name, FailurePoint point) {
-  const Listing& listing = ListingOf(folder, point);
-  const auto match = listing.find(UpperCase(name));
-  if (match == listing.end()) return std::nullopt;
-  return match->second;
+HostResult<const std::string*> DosPathResolver::CaseVariant(const std::string& folder,
+                                                            std::string_view name) {
+  std::optional<Listing>& listing = KnownOf(folder).listing;
+  if (!listing) {
+    const HostResult<std::vector<std::string>> names = host_.ListFolder(folder);
+    if (names.error != 0) return {names.error};
+    listing.emplace();
+    for (const std::string& entry : names.value) {
+      auto [slot, inserted] = listing->emplace(UpperCase(entry), entry);
+      if (!inserted && entry < slot->second) slot->second = entry;
+    }
+  }
+  const auto match = listing->find(UpperCase(name));
+  return {0, match == listing->end() ? nullptr : &match->second};
 }
 
 bool DosPathResolver::HasEntryLike(const std::string& folder, std::string_view name) const {
-  const auto known = listings_.find(FolderKey(folder));
-  return known == listings_.end() || known->second.contains(UpperCase(name));
+  const auto known = known_.find(FolderKey(folder));
+  return known == known_.end() || !known->second.listing ||
+         known->second.listing->contains(UpperCase(name));
 }
 
-const DosPathResolver::Listing& DosPathResolver::ListingOf(const std::string& folder,
-                                                           FailurePoint point) {
-  const std::string key = FolderKey(folder);
-  const auto known = listings_.find(key);
-  if (known != listings_.end()) return known->second;
-
-  const HostResult<std::vector<std::string>> names = host_.ListFolder(folder);
-  if (names.error != 0) {
-    throw Fail(ErrorForMissingParent(names.error), point, FolderReason(folder, names.error));
-  }
-  Listing listing;
-  for (const std::string& name : names.value) {
-    auto [slot, inserted] = listing.emplace(UpperCase(name), name);
-    if (!inserted && name < slot->second) slot->second = name;
-  }
-  return listings_.emplace(key, std::move(listing)).first->second;
+DosPathResolver::KnownFolder& DosPathResolver::KnownOf(std::string_view folder) {
+  const std::string_view key = FolderKey(folder);
+  const auto known = known_.find(key);
+  if (known != known_.end()) return known->second;
+  return known_.emplace(key, KnownFolder{}).first->second;
 }
 
-Failure DosPathResolver::Fail(int error_number, FailurePoint point, std::string reason) const {
-  if (drive_ != '\0' && !map_ && (error_number == kFileNotFound || error_number == kPathNotFound)) {
+DosPathResult DosPathResolver::Failed(const Walk& walk, int error_number,
+                                      std::string reason) const {
+  if (walk.drive != '\0' && !map_ &&
+      (error_number == kFileNotFound || error_number == kPathNotFound)) {
     reason += " (without listora.drv every drive is /)";
   }
-  return Failure(error_number, point, std::string(resolving_), std::move(reason));
+  return {.error = error_number, .reason = std::move(reason)};
 }
 
-std::string DosPathResolver::DriveName() const { return std::string{drive_, ':'}; }
-
-std::string DosPathResolver::FolderReason(const std::string& folder, int err) const {
-  if (drive_ != '\0' && map_) {
-    const std::optional<std::string> drive_folder = map_->FolderOf(drive_);
+std::string DosPathResolver::FolderReason(const Walk& walk, const std::string& folder,
+                                          int err) const {
+  if (walk.drive != '\0' && map_) {
+    const std::optional<std::string> drive_folder = map_->FolderOf(walk.drive);
     if (drive_folder && FolderKey(*drive_folder) == FolderKey(folder)) {
       std::string reason =
-          "drive " + DriveName() + " is " + folder + ", which " + FolderTrouble(err);
+          "drive " + DriveName(walk.drive) + " is " + folder + ", which " + FolderTrouble(err);
       const std::optional<std::string> missing =
           err == ENOENT || err == ENOTDIR ? MissingPartOfFolder(host_, folder) : std::nullopt;
       if (missing) reason += ": " + *missing;
@@ -363,28 +369,27 @@ std::string DosPathResolver::FolderReason(const std::string& folder, int err) co
   return folder + " " + FolderTrouble(err);
 }
 
-std::string DosPathResolver::EntryReason(const std::string& folder, const std::string& entry,
-                                         int err) const {
+std::string DosPathResolver::EntryReason(const Walk& walk, const std::string& folder,
+                                         const std::string& entry, int err) const {
   // The folders before `folder` were found to be folders: only `folder` itself, which may be
   // a drive's folder never looked at, can be what is no folder.
-  if (err == ENOTDIR) return FolderReason(folder, err);
+  if (err == ENOTDIR) return FolderReason(walk, folder, err);
   return "cannot look at " + entry + " (" + std::strerror(err) + ")";
 }
 
 void DosPathResolver::NoteCreated(const std::string& host_path) {
   const auto [folder, name] = SplitHostPath(host_path);
-  const auto known = listings_.find(FolderKey(folder));
-  if (known == listings_.end()) return;
-  auto [slot, inserted] = known->second.emplace(UpperCase(name), name);
+  const auto known = known_.find(FolderKey(folder));
+  if (known == known_.end() || !known->second.listing) return;
+  auto [slot, inserted] = known->second.listing->emplace(UpperCase(name), name);
   if (!inserted && name < slot->second) slot->second = name;
 }
 
+// A removed entry may have been the name a case variant stood for, or a folder found through
+// a link: nothing known of its folder is kept.
 void DosPathResolver::NoteRemoved(const std::string& host_path) {
-  ForgetFolder(SplitHostPath(host_path).first);
-}
-
-void DosPathResolver::ForgetFolder(const std::string& host_folder) {
-  listings_.erase(FolderKey(host_folder));
+  const auto known = known_.find(FolderKey(SplitHostPath(host_path).first));
+  if (known != known_.end()) known_.erase(known);
 }
 
 }  // namespace listora

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "base/failure.h"
 #include "host/memory_host_files.h"
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
@@ -20,8 +19,6 @@ using listora_test::TempFolder;
 using listora_test::WorkingFolder;
 using Purpose = DosPathResolver::Purpose;
 using namespace std::string_literals;
-
-constexpr FailurePoint kPoint = FailurePoint::kOpenPcboardDatFirst;
 
 // Whether two host paths name the same file or folder.
 bool SameEntry(const std::string& a, const std::string& b) {
@@ -40,13 +37,14 @@ std::string Backslashed(std::string path) {
 }
 
 int ErrorOf(DosPathResolver& resolver, std::string_view path, Purpose purpose) {
-  try {
-    resolver.Resolve(path, purpose, kPoint);
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.point(), kPoint);
-    return failure.error_number();
-  }
-  return 0;
+  return resolver.Resolve(path, purpose).error;
+}
+
+// The host path that `path` resolves to; a failure to resolve it fails the test.
+std::string Found(DosPathResolver& resolver, std::string_view path, Purpose purpose) {
+  const DosPathResult result = resolver.Resolve(path, purpose);
+  EXPECT_TRUE(result.found()) << path << ": " << result.error << " " << result.reason;
+  return result.host_path;
 }
 
 // A board folder with names in several letter cases: two variants of one folder ("FILES" and
@@ -95,7 +93,7 @@ TEST_F(DosPathTest, FindsExistingFilesWhateverTheSeparatorsAndLetterCase) {
       {"C:\\data\\RePort.Txt", "data/REPORT.txt"},
   };
   for (const auto& c : cases) {
-    const std::string host = resolver.Resolve(c.dos_path, Purpose::kExistingFile, kPoint);
+    const std::string host = Found(resolver, c.dos_path, Purpose::kExistingFile);
     EXPECT_TRUE(SameEntry(host, Host(c.host))) << c.dos_path << " gave " << host;
   }
   // The variant chosen for "files" is FILES, which has no one.txt.
@@ -104,20 +102,20 @@ TEST_F(DosPathTest, FindsExistingFilesWhateverTheSeparatorsAndLetterCase) {
 
 TEST_F(DosPathTest, NewFilesKeepTheirNameUnlessAVariantExists) {
   DosPathResolver resolver = Mapped(root_.path());
-  const std::string fresh = resolver.Resolve("C:\\data\\New.Htm", Purpose::kNewFile, kPoint);
+  const std::string fresh = Found(resolver, "C:\\data\\New.Htm", Purpose::kNewFile);
   EXPECT_EQ(std::filesystem::path(fresh).filename(), "New.Htm");
   EXPECT_TRUE(SameEntry(std::filesystem::path(fresh).parent_path(), Host("data")));
 
-  const std::string variant = resolver.Resolve("C:\\DATA\\rePORT.TXT", Purpose::kNewFile, kPoint);
+  const std::string variant = Found(resolver, "C:\\DATA\\rePORT.TXT", Purpose::kNewFile);
   EXPECT_TRUE(SameEntry(variant, Host("data/REPORT.txt"))) << variant;
 }
 
 TEST_F(DosPathTest, FoldersAreResolvedTheSameWay) {
   DosPathResolver resolver = Mapped(root_.path());
-  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\web", Purpose::kFolder, kPoint), Host("WEB")));
-  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\web\\", Purpose::kFolder, kPoint), Host("WEB")));
-  EXPECT_TRUE(SameEntry(resolver.Resolve("C:", Purpose::kFolder, kPoint), root_.path()));
-  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\", Purpose::kFolder, kPoint), root_.path()));
+  EXPECT_TRUE(SameEntry(Found(resolver, "C:\\web", Purpose::kFolder), Host("WEB")));
+  EXPECT_TRUE(SameEntry(Found(resolver, "C:\\web\\", Purpose::kFolder), Host("WEB")));
+  EXPECT_TRUE(SameEntry(Found(resolver, "C:", Purpose::kFolder), root_.path()));
+  EXPECT_TRUE(SameEntry(Found(resolver, "C:\\", Purpose::kFolder), root_.path()));
 }
 
 // A drive whose mapped folder is missing, or is a file, names no folder.
@@ -126,12 +124,7 @@ TEST_F(DosPathTest, ABareDriveMustStandForAFolder) {
     SCOPED_TRACE(folder);
     DosPathResolver resolver = Mapped(folder);
     for (const char* dos_path : {"C:", "C:\\"}) {
-      try {
-        resolver.Resolve(dos_path, Purpose::kFolder, kPoint);
-        ADD_FAILURE() << dos_path << " resolved";
-      } catch (const Failure& failure) {
-        EXPECT_EQ(failure.error_number(), 76) << dos_path;
-      }
+      EXPECT_EQ(ErrorOf(resolver, dos_path, Purpose::kFolder), 76) << dos_path;
     }
   }
 }
@@ -173,23 +166,23 @@ TEST_F(DosPathTest, FailuresGiveTheirErrorNumbers) {
 TEST_F(DosPathTest, WithoutAMapEveryDriveIsTheHostRoot) {
   DosPathResolver resolver(host_, std::nullopt);
   const std::string dos_root = Backslashed(root_.path());
-  EXPECT_TRUE(SameEntry(
-      resolver.Resolve("C:" + dos_root + "\\pcb\\cnames.@@@", Purpose::kExistingFile, kPoint),
-      Host("PCB/CNAMES.@@@")));
-  EXPECT_TRUE(SameEntry(
-      resolver.Resolve("x:" + dos_root + "\\PCB\\CNAMES.@@@", Purpose::kExistingFile, kPoint),
-      Host("PCB/CNAMES.@@@")));
+  EXPECT_TRUE(
+      SameEntry(Found(resolver, "C:" + dos_root + "\\pcb\\cnames.@@@", Purpose::kExistingFile),
+                Host("PCB/CNAMES.@@@")));
+  EXPECT_TRUE(
+      SameEntry(Found(resolver, "x:" + dos_root + "\\PCB\\CNAMES.@@@", Purpose::kExistingFile),
+                Host("PCB/CNAMES.@@@")));
 }
 
 TEST_F(DosPathTest, PathsWithoutADriveStartAtTheRootOrTheCurrentFolder) {
   const WorkingFolder inside(Host("PCB"));
   for (DosPathResolver resolver : {DosPathResolver(host_, std::nullopt), Mapped("/nonexistent")}) {
-    EXPECT_TRUE(SameEntry(resolver.Resolve(Backslashed(root_.path()) + "\\Files\\ONE.TXT",
-                                           Purpose::kExistingFile, kPoint),
-                          Host("Files/one.txt")));
-    EXPECT_TRUE(SameEntry(resolver.Resolve("cnames.@@@", Purpose::kExistingFile, kPoint),
-                          Host("PCB/CNAMES.@@@")));
-    EXPECT_TRUE(SameEntry(resolver.Resolve("..\\data\\report.txt", Purpose::kExistingFile, kPoint),
+    EXPECT_TRUE(SameEntry(
+        Found(resolver, Backslashed(root_.path()) + "\\Files\\ONE.TXT", Purpose::kExistingFile),
+        Host("Files/one.txt")));
+    EXPECT_TRUE(
+        SameEntry(Found(resolver, "cnames.@@@", Purpose::kExistingFile), Host("PCB/CNAMES.@@@")));
+    EXPECT_TRUE(SameEntry(Found(resolver, "..\\data\\report.txt", Purpose::kExistingFile),
                           Host("data/report.txt")));
   }
 }
@@ -197,8 +190,8 @@ TEST_F(DosPathTest, PathsWithoutADriveStartAtTheRootOrTheCurrentFolder) {
 TEST_F(DosPathTest, ARelativeDriveFolderIsTakenFromTheCurrentFolder) {
   const WorkingFolder inside(root_.path());
   DosPathResolver resolver = Mapped("PCB");
-  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\cnames.@@@", Purpose::kExistingFile, kPoint),
-                        Host("PCB/CNAMES.@@@")));
+  EXPECT_TRUE(
+      SameEntry(Found(resolver, "C:\\cnames.@@@", Purpose::kExistingFile), Host("PCB/CNAMES.@@@")));
 }
 
 // A link to nothing is still an entry of that exact name: it is used, not a case variant.
@@ -206,13 +199,9 @@ TEST_F(DosPathTest, ALinkToNothingIsAnEntryOfItsName) {
   root_.Put("PCB/CNAMES.ADD", "add");
   ASSERT_EQ(symlink("/nonexistent", Host("PCB/CNAMES.add").c_str()), 0);
   DosPathResolver resolver = Mapped(root_.path());
-  try {
-    resolver.Resolve("C:\\PCB\\CNAMES.add", Purpose::kExistingFile, kPoint);
-    ADD_FAILURE() << "the case variant was used";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), 53);
-  }
-  EXPECT_EQ(resolver.Resolve("C:\\PCB\\CNAMES.add", Purpose::kNewFile, kPoint),
+  // Not the case variant CNAMES.ADD.
+  EXPECT_EQ(ErrorOf(resolver, "C:\\PCB\\CNAMES.add", Purpose::kExistingFile), 53);
+  EXPECT_EQ(Found(resolver, "C:\\PCB\\CNAMES.add", Purpose::kNewFile),
             JoinHostPath(Host("PCB"), "CNAMES.add"));
 }
 
@@ -221,13 +210,72 @@ TEST_F(DosPathTest, RemembersItsOwnCreationsAndRemovals) {
   EXPECT_EQ(ErrorOf(resolver, "C:\\WEB\\page.htm", Purpose::kExistingFile), 53);
   root_.Put("WEB/PAGE.HTM", "made by the run");
   resolver.NoteCreated(Host("WEB/PAGE.HTM"));
-  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\WEB\\page.htm", Purpose::kExistingFile, kPoint),
+  EXPECT_TRUE(SameEntry(Found(resolver, "C:\\WEB\\page.htm", Purpose::kExistingFile),
                         Host("WEB/PAGE.HTM")));
 
   std::filesystem::remove(Host("data/REPORT.txt"));
   resolver.NoteRemoved(Host("data/REPORT.txt"));
-  EXPECT_TRUE(SameEntry(resolver.Resolve("C:\\data\\RePort.Txt", Purpose::kExistingFile, kPoint),
+  EXPECT_TRUE(SameEntry(Found(resolver, "C:\\data\\RePort.Txt", Purpose::kExistingFile),
                         Host("data/Report.TXT")));
+}
+
+// A resolver that has found folders before answers as a fresh one does once they have moved,
+// gone or changed their letter case: what it knew of them gives way to what the host shows.
+TEST_F(DosPathTest, FoldersThatChangedAreReportedAsAFreshLookFindsThem) {
+  DosPathResolver warm = Mapped(root_.path());
+  for (const char* dos_path :
+       {"C:\\Files\\one.txt", "C:\\data\\report.txt", "C:\\PCB\\CNAMES.@@@"}) {
+    Found(warm, dos_path, Purpose::kExistingFile);
+  }
+  std::filesystem::rename(Host("Files"), Host("Moved"));
+  std::filesystem::remove_all(Host("data"));
+  root_.Put("data", "a file now");
+  std::filesystem::rename(Host("PCB"), Host("pcb"));
+  for (const char* dos_path : {"C:\\Files\\one.txt", "C:\\data\\report.txt", "C:\\PCB\\CNAMES.@@@",
+                               "C:\\Files\\x\\y.txt"}) {
+    for (const Purpose purpose : {Purpose::kExistingFile, Purpose::kNewFile, Purpose::kFolder}) {
+      SCOPED_TRACE(std::string(dos_path) + " purpose " + std::to_string(static_cast<int>(purpose)));
+      DosPathResolver fresh = Mapped(root_.path());
+      const DosPathResult expected = fresh.Resolve(dos_path, purpose);
+      const DosPathResult result = warm.Resolve(dos_path, purpose);
+      EXPECT_EQ(result.host_path, expected.host_path);
+      EXPECT_EQ(result.error, expected.error);
+      EXPECT_EQ(result.reason, expected.reason);
+    }
+  }
+  EXPECT_TRUE(SameEntry(Found(warm, "C:\\PCB\\CNAMES.@@@", Purpose::kExistingFile),
+                        Host("pcb/CNAMES.@@@")));
+}
+
+// A file is wanted and the path names a folder: said only of a folder that is there, so that
+// removing such a path is nothing to do, while a failing look stays a failure.
+TEST_F(DosPathTest, SaysWhenAFileIsWantedWhereAFolderIs) {
+  DosPathResolver resolver = Mapped(root_.path());
+  DosPathResolver no_folder = Mapped(Host("NOPE"));
+  const WorkingFolder inside(root_.path());
+  const struct {
+    DosPathResolver& resolver;
+    std::string dos_path;
+    Purpose purpose;
+    bool names_folder;
+  } cases[] = {
+      {resolver, "C:\\PCB", Purpose::kNewFile, true},
+      {resolver, "C:\\pcb\\", Purpose::kExistingFile, true},
+      {resolver, "C:", Purpose::kNewFile, true},
+      {resolver, "C:\\PCB\\..", Purpose::kAsWritten, true},
+      {resolver, "PCB\\..", Purpose::kNewFile, true},
+      {resolver, ".", Purpose::kExistingFile, true},
+      {no_folder, "C:", Purpose::kNewFile, false},
+      {no_folder, "C:\\", Purpose::kExistingFile, false},
+  };
+  for (const auto& c : cases) {
+    const DosPathResult result = c.resolver.Resolve(c.dos_path, c.purpose);
+    EXPECT_EQ(result.error, 75) << c.dos_path;
+    EXPECT_EQ(result.names_folder, c.names_folder) << c.dos_path;
+  }
+  for (const char* missing : {"C:\\PCB\\NEW.DAT", "C:\\NOPE\\X", "C:\\PCB\\CNAMES.@@@"}) {
+    EXPECT_FALSE(resolver.Resolve(missing, Purpose::kNewFile).names_folder) << missing;
+  }
 }
 
 TEST(JoinHostPathTest, DoesNotDoubleTheSeparator) {
@@ -266,15 +314,11 @@ TEST(DosPathDotsTest, DotDotStaysOnItsDrive) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dos_path);
     const std::string found =
-        c.resolver.Resolve(c.dos_path, DosPathResolver::Purpose::kExistingFile, kPoint);
+        Found(c.resolver, c.dos_path, DosPathResolver::Purpose::kExistingFile);
     EXPECT_EQ(host.BytesAt(found), c.bytes) << found;
   }
-  try {
-    mapped.Resolve("C:\\PCB\\..\\..", DosPathResolver::Purpose::kExistingFile, kPoint);
-    ADD_FAILURE() << "the drive's folder was taken as a file";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), 75);
-  }
+  // The drive's folder is no file.
+  EXPECT_EQ(ErrorOf(mapped, "C:\\PCB\\..\\..", DosPathResolver::Purpose::kExistingFile), 75);
 }
 
 // What the set-up check shows: the host path as found, or as far as its folders are found
@@ -342,15 +386,11 @@ TEST(MissingPartOfFolderTest, NamesTheFirstComponentAtFault) {
   DriveMap map;
   map.Set('W', "/var/www/htm/files");
   DosPathResolver resolver(host, map);
-  try {
-    resolver.Resolve("W:\\DERIR1.HTM", Purpose::kNewFile, kPoint);
-    ADD_FAILURE() << "resolved";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), 76);
-    EXPECT_EQ(failure.reason(),
-              "drive W: is /var/www/htm/files, which does not exist: htm does not exist in "
-              "/var/www");
-  }
+  const DosPathResult result = resolver.Resolve("W:\\DERIR1.HTM", Purpose::kNewFile);
+  EXPECT_EQ(result.error, 76);
+  EXPECT_EQ(result.reason,
+            "drive W: is /var/www/htm/files, which does not exist: htm does not exist in "
+            "/var/www");
 }
 
 }  // namespace
