@@ -6,28 +6,11 @@
 #include "base/error_number.h"
 #include "base/failure.h"
 #include "host/errno_error_number.h"
+#include "host/temporary_name.h"
 #include "text/text_rules.h"
 
 namespace listora {
 namespace {
-
-// The name a kReplace file is written under in its folder until it is complete, where the file
-// system has no unnamed files, and the name an unnamed one takes for a moment on its way over
-// an entry that stands at its name: never a page name (DERIR*.HTM) nor the index page's, so
-// that nothing links to it or removes it as a page. A kReplace file opened while others are
-// open takes "listora" + the number of its slot + ".tmp" (the search page's data is written
-// while the pages are).
-constexpr std::string_view kTemporaryName = "listora.tmp";
-
-std::string TemporaryName(int slot) {
-  return slot == 0 ? std::string(kTemporaryName) : "listora" + std::to_string(slot) + ".tmp";
-}
-
-bool IsTemporaryName(std::string_view name) {
-  if (!name.starts_with("listora") || !name.ends_with(".tmp")) return false;
-  const std::string_view slot = name.substr(7, name.size() - 11);
-  return slot.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 // The name a file with other names is copied under, in its folder, before the copy takes its
 // place. Not the name above: the side file may be copied while a page is being written in the
@@ -72,11 +55,6 @@ bool LockIsUnavailable(int err) { return err == ENOLCK || err == EOPNOTSUPP || e
 // A file system (or kernel) that has no unnamed files: O_TMPFILE is refused as not supported,
 // or, by kernels that do not know it, taken for O_DIRECTORY on a folder opened for writing.
 bool NoUnnamedFiles(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
-
-bool IsPageName(std::string_view name) {
-  const std::string upper = UpperCase(name);
-  return upper.size() >= 9 && upper.starts_with("DERIR") && upper.ends_with(".HTM");
-}
 
 // Reads an open host file by position; closed when dropped.
 class HostReadableFile : public ReadableFile {
@@ -563,47 +541,45 @@ void DosFileSystem::RemoveIfExists(std::string_view path, FailurePoint point) {
   paths_.NoteRemoved(host);
 }
 
-void DosFileSystem::RemovePages(std::string_view folder, FailurePoint point) {
-  // The pages are HtmlDir + "\DERIR..." by plain concatenation, so an empty HtmlDir
-  // stands for the root folder.
+FolderListing DosFileSystem::ListFolder(std::string_view folder, FailurePoint point) {
+  // The folder's files are `folder` + "\" + name by plain concatenation, so an empty folder
+  // text stands for the root folder.
   const std::string dos_folder = std::string(folder) + "\\";
   DosPathResult found = paths_.Resolve(dos_folder, DosPathResolver::Purpose::kFolder);
-  if (found.error == kPathNotFound) return;
+  FolderListing listing{std::string(folder), {}, {}};
+  if (found.error == kPathNotFound) return listing;
   if (!found.found()) throw Failure(found.error, point, dos_folder, std::move(found.reason));
-  const std::string& host = found.host_path;
-  const HostResult<std::vector<std::string>> names = host_.ListFolder(host);
-  if (names.error == ENOENT) return;
+  listing.host_folder = std::move(found.host_path);
+  HostResult<std::vector<std::string>> names = host_.ListFolder(listing.host_folder);
+  if (names.error == ENOENT) return listing;
   if (names.error != 0) {
-    throw Failure(ErrorForFileOperation(names.error), point, std::string(folder),
-                  Trouble("cannot list", host, names.error));
+    throw Failure(ErrorForFileOperation(names.error), point, listing.folder,
+                  Trouble("cannot list", listing.host_folder, names.error));
   }
-  for (const std::string& name : names.value) {
-    if (!IsPageName(name) && !IsTemporaryName(name)) continue;
-    const std::string entry = JoinHostPath(host, name);
-    if (!IsRemovablePage(folder, entry, point)) continue;
-    const int error = host_.Unlink(entry);
-    if (error != 0 && error != ENOENT) {
-      throw Failure(ErrorForFileOperation(error), point, std::string(folder),
-                    Trouble("cannot remove", entry, error));
-    }
-    paths_.NoteRemoved(entry);
-  }
+  listing.names = std::move(names.value);
+  return listing;
 }
 
-// An old page to remove: a regular file, or a link to anything but a folder. One gone since
-// the folder was listed is none; one that cannot be looked at is a failure, not passed over.
-bool DosFileSystem::IsRemovablePage(std::string_view folder, const std::string& host_path,
-                                    FailurePoint point) {
-  const HostResult<HostEntryKind> entry = host_.Lstat(host_path);
-  if (entry.error == ENOENT || entry.error == ENOTDIR) return false;
-  if (entry.error != 0) {
-    throw Failure(ErrorForFileOperation(entry.error), point, std::string(folder),
-                  Trouble("cannot look at", host_path, entry.error));
+// A file to remove: a regular file, or a link to anything but a folder. One gone since the
+// folder was listed is none; one that cannot be looked at is a failure, not passed over.
+void DosFileSystem::RemoveListedFile(const FolderListing& listing, std::string_view name,
+                                     FailurePoint point) {
+  const std::string entry = JoinHostPath(listing.host_folder, name);
+  const auto fail = [&](int err, std::string_view doing) {
+    return Failure(ErrorForFileOperation(err), point, listing.folder, Trouble(doing, entry, err));
+  };
+  const HostResult<HostEntryKind> kind = host_.Lstat(entry);
+  if (kind.error == ENOENT || kind.error == ENOTDIR) return;
+  if (kind.error != 0) throw fail(kind.error, "cannot look at");
+  if (kind.value == HostEntryKind::kLink) {
+    const HostResult<HostEntryKind> target = host_.Stat(entry);
+    if (target.error == 0 && target.value == HostEntryKind::kFolder) return;
+  } else if (kind.value != HostEntryKind::kRegular) {
+    return;
   }
-  if (entry.value == HostEntryKind::kRegular) return true;
-  if (entry.value != HostEntryKind::kLink) return false;
-  const HostResult<HostEntryKind> target = host_.Stat(host_path);
-  return target.error != 0 || target.value != HostEntryKind::kFolder;
+  const int removed = host_.Unlink(entry);
+  if (removed != 0 && removed != ENOENT) throw fail(removed, "cannot remove");
+  paths_.NoteRemoved(entry);
 }
 
 // Last taken, first given up: a run waiting for the current folder must find HtmlDir free

@@ -55,7 +55,9 @@ class DosFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,
                                                FailurePoint point) override;
   void RemoveIfExists(std::string_view path, FailurePoint point) override;
-  void RemovePages(std::string_view folder, FailurePoint point) override;
+  FolderListing ListFolder(std::string_view folder, FailurePoint point) override;
+  void RemoveListedFile(const FolderListing& listing, std::string_view name,
+                        FailurePoint point) override;
   FolderLock LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) override;
   FolderLock LockFolder(std::string_view folder, FailurePoint point,
                         const LockWaitNotice& notice) override;
@@ -102,7 +104,6 @@ class DosFileSystem : public FileSystem {
   // a folder standing there.
   HostHandle CreateNew(std::string_view dos_path, const std::string& host_path, HostWriteWay way,
                        FailurePoint point);
-  bool IsRemovablePage(std::string_view folder, const std::string& host_path, FailurePoint point);
   // Locks the host folder `host_path`, the DOS folder `dos_folder` (nothing for the current
   // folder); `shown_path` gives its host path as the operator is to see it.
   FolderLock Lock(const std::string& host_path, std::optional<std::string_view> dos_folder,

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -255,25 +256,49 @@ TEST_F(DiskFileSystemTest, RemoveIfExistsTakesALinkToNothing) {
   EXPECT_TRUE(S_ISREG(info.st_mode));
 }
 
-TEST_F(DiskFileSystemTest, RemovePagesTakesRegularDerirHtmFilesOnly) {
-  const std::vector<std::string> pages = {"DERIR1.HTM", "derir22.htm", "DeRiR7.hTm", "DERIR.HTM"};
-  const std::vector<std::string> others = {"DERIR1.HTML", "XDERIR1.HTM", "DERIR1.HTM.BAK",
-                                           "dovora.htm",  "DERI1.HTM",   "DERIR1.TXT"};
-  for (const std::string& name : pages) root_.Put("WEB/" + name, "old page");
-  for (const std::string& name : others) root_.Put("WEB/" + name, "keep");
-  root_.MakeFolder("WEB/DERIR9.HTM");
-  root_.Put("WEB/SUB/DERIR2.HTM", "keep");
+// Of the entries listed, only files go: regular files and links to anything but a folder,
+// never what a link points to.
+TEST_F(DiskFileSystemTest, RemoveListedFileTakesFilesOnly) {
+  root_.Put("WEB/page.htm", "old page");
+  root_.Put("outside/file.htm", "precious");
+  root_.MakeFolder("WEB/folder.htm");
+  root_.MakeFolder("outside/folder");
+  ASSERT_EQ(symlink(root_.HostPath("outside/file.htm").c_str(),
+                    root_.HostPath("WEB/to_file.htm").c_str()),
+            0);
+  ASSERT_EQ(
+      symlink(root_.HostPath("outside/none").c_str(), root_.HostPath("WEB/to_none.htm").c_str()),
+      0);
+  ASSERT_EQ(symlink(root_.HostPath("outside/folder").c_str(),
+                    root_.HostPath("WEB/to_folder.htm").c_str()),
+            0);
+  ASSERT_EQ(mkfifo(root_.HostPath("WEB/fifo.htm").c_str(), 0666), 0);
 
-  fs_.RemovePages("c:\\web", kPoint);
-  for (const std::string& name : pages) EXPECT_FALSE(root_.Exists("WEB/" + name)) << name;
-  for (const std::string& name : others) EXPECT_TRUE(root_.Exists("WEB/" + name)) << name;
-  EXPECT_TRUE(root_.Exists("WEB/DERIR9.HTM"));
-  EXPECT_TRUE(root_.Exists("WEB/SUB/DERIR2.HTM"));
-
-  EXPECT_EQ(ErrorOf([&] { fs_.RemovePages("C:\\NOPE", kPoint); }), 0);
+  const FolderListing listing = fs_.ListFolder("c:\\web", kPoint);
+  EXPECT_EQ(listing.folder, "c:\\web");
+  std::vector<std::string> names = listing.names;
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fifo.htm", "folder.htm", "page.htm", "to_file.htm",
+                                             "to_folder.htm", "to_none.htm"}));
+  for (const std::string& name : names) fs_.RemoveListedFile(listing, name, kPoint);
+  for (const char* gone : {"WEB/page.htm", "WEB/to_file.htm", "WEB/to_none.htm"}) {
+    EXPECT_FALSE(root_.Exists(gone)) << gone;
+  }
+  for (const char* kept : {"WEB/folder.htm", "WEB/to_folder.htm", "WEB/fifo.htm",
+                           "outside/file.htm", "outside/folder"}) {
+    EXPECT_TRUE(root_.Exists(kept)) << kept;
+  }
+  // A name gone since the listing is nothing to remove.
+  EXPECT_EQ(ErrorOf([&] { fs_.RemoveListedFile(listing, "page.htm", kPoint); }), 0);
   // A page removed and made again is found by its new name in any case.
-  WriteWhole(fs_, "C:\\WEB\\DERIR1.HTM", WriteMode::kCreate, "new page");
-  EXPECT_EQ(ReadWhole(fs_, "C:\\WEB\\derir1.htm"), "new page");
+  WriteWhole(fs_, "C:\\WEB\\PAGE.HTM", WriteMode::kCreate, "new page");
+  EXPECT_EQ(ReadWhole(fs_, "C:\\WEB\\page.htm"), "new page");
+}
+
+TEST_F(DiskFileSystemTest, AMissingFolderListsNothing) {
+  for (const char* folder : {"C:\\NOPE", "C:\\PCB\\PCBOARD.DAT", "E:"}) {
+    EXPECT_EQ(fs_.ListFolder(folder, kPoint).names, std::vector<std::string>{}) << folder;
+  }
 }
 
 // ---- On host files in memory ----
@@ -578,20 +603,6 @@ TEST(DosFileSystemWriteTest, AWriteThatTakesNothingOrFailsFindsNoRoom) {
   }
 }
 
-TEST_F(MemoryDosFileSystemTest, RemovingOldPagesRemovesATemporaryFileLeftByAKilledRun) {
-  host_->AddFile("/c/web/listora.tmp", "half a page");
-  host_->AddFile("/c/web/listora1.tmp", "half a page");
-  host_->AddFile("/c/web/listora.tmp.txt", "keep");
-  host_->AddFile("/c/web/DERIR1.HTM", "old page");
-  host_->AddFile("/c/web/notes.txt", "keep");
-  fs_->RemovePages("C:\\WEB", kPoint);
-  EXPECT_EQ(host_->KindAt("/c/web/listora.tmp"), std::nullopt);
-  EXPECT_EQ(host_->KindAt("/c/web/listora1.tmp"), std::nullopt);
-  EXPECT_EQ(host_->KindAt("/c/web/DERIR1.HTM"), std::nullopt);
-  EXPECT_EQ(host_->BytesAt("/c/web/notes.txt"), "keep");
-  EXPECT_EQ(host_->BytesAt("/c/web/listora.tmp.txt"), "keep");
-}
-
 // Each look at an entry that a removal makes, failing alone, fails the removal with the error
 // number of its cause: only a missing entry or folder means there is nothing to remove.
 TEST(DosFileSystemRemoveTest, ALookThatFailsIsAFailedRemoval) {
@@ -600,7 +611,10 @@ TEST(DosFileSystemRemoveTest, ALookThatFailsIsAFailedRemoval) {
   using test_files::FaultyHostFiles;
   const std::function<void(FileSystem&)> removals[] = {
       [](FileSystem& fs) { fs.RemoveIfExists("dirlist.$$$", kPoint); },
-      [](FileSystem& fs) { fs.RemovePages("\\web", kPoint); },
+      [](FileSystem& fs) {
+        const FolderListing listing = fs.ListFolder("\\web", kPoint);
+        for (const std::string& name : listing.names) fs.RemoveListedFile(listing, name, kPoint);
+      },
   };
   const struct {
     FaultClass fault;
@@ -636,6 +650,51 @@ TEST(DosFileSystemRemoveTest, ALookThatFailsIsAFailedRemoval) {
         EXPECT_EQ(remove(removal, failing), fault.expected);
         EXPECT_EQ(failing.faults(), 1u);
       }
+    }
+  }
+}
+
+// A failure of listing a folder or of removing one of its files names the DOS folder, and says
+// what the host refused on which host path.
+TEST(DosFileSystemRemoveTest, AFailedRemovalNamesTheFolder) {
+  using test_files::FaultClass;
+  using test_files::FaultSpan;
+  using test_files::FaultyHostFiles;
+  const auto remove = [](HostFiles& host) {
+    DosFileSystem fs(host);
+    const FolderListing listing = fs.ListFolder("\\web", kPoint);
+    for (const std::string& name : listing.names) fs.RemoveListedFile(listing, name, kPoint);
+  };
+  MemoryHostFiles clean_host("/work");
+  clean_host.AddFile("/web/DERIR1.HTM", "old page");
+  FaultyHostFiles clean(clean_host, FaultClass::kOther, FaultSpan::kNone, 0, 1000);
+  clean.RecordOperations();
+  remove(clean);
+  ASSERT_EQ(clean.recorded(),
+            (std::vector<std::string>{"stat /web", "list /web", "lstat /web/DERIR1.HTM",
+                                      "unlink /web/DERIR1.HTM"}));
+  const struct {
+    std::string dos_path;
+    std::string reason;
+  } expected[] = {
+      {"\\web\\", "cannot look at /web (Input/output error)"},
+      {"\\web", "cannot list /web: Input/output error"},
+      {"\\web", "cannot look at /web/DERIR1.HTM: Input/output error"},
+      {"\\web", "cannot remove /web/DERIR1.HTM: Input/output error"},
+  };
+  for (size_t n = 1; n <= std::size(expected); ++n) {
+    SCOPED_TRACE(clean.recorded()[n - 1]);
+    MemoryHostFiles host("/work");
+    host.AddFile("/web/DERIR1.HTM", "old page");
+    FaultyHostFiles failing(host, FaultClass::kOther, FaultSpan::kOnly, n, 1000);
+    try {
+      remove(failing);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.error_number(), 75);
+      EXPECT_EQ(failure.point(), kPoint);
+      EXPECT_EQ(failure.dos_path(), expected[n - 1].dos_path);
+      EXPECT_EQ(failure.reason(), expected[n - 1].reason);
     }
   }
 }

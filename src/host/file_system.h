@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/failure_point.h"
 #include "host/drive_map.h"
@@ -64,6 +65,13 @@ struct FolderLock {
   std::string reason{};  // for kUnavailable: what the host said, with the host path
 };
 
+// The entries of a folder as listed, for removing some of them by name.
+struct FolderListing {
+  std::string folder;              // the DOS folder, as given
+  std::string host_folder;         // where the file system found it
+  std::vector<std::string> names;  // its entries' names, in no order
+};
+
 // What the link tree's link for a linked file points to, found by the run's own path rules.
 struct LinkTarget {
   enum class Kind {
@@ -94,9 +102,13 @@ class FileSystem {
                                                        FailurePoint point) = 0;
   // Removing a file that does not exist is no failure.
   virtual void RemoveIfExists(std::string_view path, FailurePoint point) = 0;
-  // Removes every regular file of `folder` named DERIR*.HTM, letter case ignored, and a
-  // kReplace file left there by a run that was killed; a missing folder has nothing to remove.
-  virtual void RemovePages(std::string_view folder, FailurePoint point) = 0;
+  // The entries of the DOS folder `folder`, for removing some of them (empty for the root, as
+  // the pages' paths are `folder` + "\" + name); a missing folder has none.
+  virtual FolderListing ListFolder(std::string_view folder, FailurePoint point) = 0;
+  // Removes the entry `name` of a listed folder when it is a file: a regular file, or a link
+  // to anything but a folder. Anything else is left, and so is a name gone since the listing.
+  virtual void RemoveListedFile(const FolderListing& listing, std::string_view name,
+                                FailurePoint point) = 0;
   // Take the exclusive lock of the current folder, or of the DOS folder `folder` (empty for
   // the root, as the pages' paths are `folder` + "\" + name), waiting for another holder to
   // give it up. The lock takes no file and goes with the program, however it ends.

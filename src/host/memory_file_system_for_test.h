@@ -83,14 +83,20 @@ class MemoryFileSystem : public FileSystem {
     names_.erase(Key(path));
   }
 
-  void RemovePages(std::string_view folder, FailurePoint) override {
-    const std::string prefix = Key(folder) + "\\DERIR";
-    std::erase_if(files_, [&](const auto& file) {
-      const std::string& key = file.first;
-      return key.starts_with(prefix) && key.ends_with(".HTM") &&
-             key.find('\\', prefix.size()) == std::string::npos;
-    });
-    std::erase_if(names_, [&](const auto& name) { return !files_.contains(name.first); });
+  // The files directly in `folder`, by the names they were made under.
+  FolderListing ListFolder(std::string_view folder, FailurePoint) override {
+    FolderListing listing{std::string(folder), Key(folder) + "\\", {}};
+    for (const auto& [key, name] : names_) {
+      if (key.starts_with(listing.host_folder) &&
+          key.find('\\', listing.host_folder.size()) == std::string::npos) {
+        listing.names.push_back(name.substr(listing.host_folder.size()));
+      }
+    }
+    return listing;
+  }
+  void RemoveListedFile(const FolderListing& listing, std::string_view name,
+                        FailurePoint point) override {
+    RemoveIfExists(listing.host_folder + std::string(name), point);
   }
 
   // Nothing else runs in memory: every lock is free.

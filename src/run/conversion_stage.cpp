@@ -4,6 +4,7 @@
 
 #include "config/work_files.h"
 #include "host/file_streams.h"
+#include "host/temporary_name.h"
 #include "html/entry_formatter.h"
 #include "html/find_data.h"
 #include "html/page_writer.h"
@@ -39,7 +40,25 @@ class PageSteps : public DirectorySteps {
   PageContext& context_;
 };
 
+// DERIR*.HTM in any letter case: a page of an earlier run, whatever its number.
+bool IsPageName(std::string_view name) {
+  constexpr std::string_view kStart = "DERIR";
+  constexpr std::string_view kEnd = ".HTM";
+  return name.size() >= kStart.size() + kEnd.size() &&
+         UpperCasedEquals(name.substr(0, kStart.size()), kStart) &&
+         UpperCasedEquals(name.substr(name.size() - kEnd.size()), kEnd);
+}
+
 }  // namespace
+
+void RemoveOldPages(FileSystem& fs, std::string_view html_dir) {
+  constexpr FailurePoint kPoint = FailurePoint::kRemoveOldPages;
+  const FolderListing listing = fs.ListFolder(html_dir, kPoint);
+  for (const std::string& name : listing.names) {
+    // A page cut short by a killed run may stand under its temporary name.
+    if (IsPageName(name) || IsTemporaryName(name)) fs.RemoveListedFile(listing, name, kPoint);
+  }
+}
 
 void WalkDirectoryList(TextLineReader& directories, int64_t& page_number, DirectorySteps& steps) {
   page_number = 0;
@@ -53,7 +72,7 @@ void WalkDirectoryList(TextLineReader& directories, int64_t& page_number, Direct
 
 void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, DebugLog& log) {
   const Settings& settings = state.settings;
-  fs.RemovePages(settings.HtmlDir, FailurePoint::kRemoveOldPages);
+  RemoveOldPages(fs, settings.HtmlDir);
   fs.RemoveIfExists(settings.HtmlDir + std::string(kIndexPageName),
                     FailurePoint::kRemoveOldIndexPage);
   // A run without --find (--feed) leaves no search page (feed) of old pages.

@@ -24,6 +24,10 @@ class DirectorySteps {
   virtual void Convert(const DirectoryEntry& entry, int64_t page_number) = 0;
 };
 
+// Removes from HtmlDir the pages of an earlier run (DERIR*.HTM in any letter case), which may
+// be more than this run writes, and the files that a killed run left under a temporary name.
+void RemoveOldPages(FileSystem& fs, std::string_view html_dir);
+
 // The conversion stage's walk through the directory list. `page_number` counts the lines from
 // 1, so that a passed-over line keeps its number without a page; the closing line, which
 // names no text, gets a number too.

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/dos_file_system.h"
+#include "host/memory_host_files.h"
 #include "text/byte_stream.h"
 #include "text/text_lines.h"
 
@@ -70,6 +73,34 @@ TEST(WalkDirectoryListTest, AnEmptyListNumbersNothing) {
   WalkDirectoryList(directories, page_number, steps);
   EXPECT_EQ(page_number, 0);
   EXPECT_TRUE(steps.steps.empty());
+}
+
+// Every page of an earlier run goes, in any letter case and whatever its number, and so does
+// a file a killed run left under a temporary name; nothing else of HtmlDir does.
+TEST(RemoveOldPagesTest, TakesThePagesAndTheTemporaryFilesOnly) {
+  const std::vector<std::string> removed = {"DERIR1.HTM", "derir22.htm", "DeRiR7.hTm",
+                                            "DERIR.HTM",  "listora.tmp", "listora12.tmp"};
+  const std::vector<std::string> kept = {
+      "DERIR1.HTML", "XDERIR1.HTM", "DERIR1.HTM.BAK",  "dovora.htm", "DERI1.HTM",
+      "DERIR1.TXT",  "LISTORA.TMP", "listora.tmp.txt", "notes.txt",  "listora.cpy"};
+  MemoryHostFiles host("/work");
+  for (const std::string& name : removed) host.AddFile("/c/web/" + name, "old");
+  for (const std::string& name : kept) host.AddFile("/c/web/" + name, "keep");
+  host.AddFolder("/c/web/DERIR9.HTM");
+  host.AddFile("/c/web/sub/DERIR2.HTM", "keep");
+  DriveMap map;
+  map.Set('C', "/c");
+  DosFileSystem fs(host, map);
+
+  RemoveOldPages(fs, "c:\\WEB");
+  for (const std::string& name : removed) {
+    EXPECT_EQ(host.KindAt("/c/web/" + name), std::nullopt) << name;
+  }
+  for (const std::string& name : kept) EXPECT_EQ(host.BytesAt("/c/web/" + name), "keep") << name;
+  EXPECT_EQ(host.KindAt("/c/web/DERIR9.HTM"), HostEntryKind::kFolder);
+  EXPECT_EQ(host.BytesAt("/c/web/sub/DERIR2.HTM"), "keep");
+  // A missing HtmlDir has no pages.
+  RemoveOldPages(fs, "C:\\NOPE");
 }
 
 }  // namespace

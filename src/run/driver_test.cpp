@@ -132,7 +132,15 @@ void WriteBoard(const TempFolder& folder, Links links) {
 
 // ---- Fault injection ----
 
-enum class OperationKind { kOpenForReading, kOpenForWriting, kRead, kWrite, kClose, kRemove };
+enum class OperationKind {
+  kOpenForReading,
+  kOpenForWriting,
+  kRead,
+  kWrite,
+  kClose,
+  kRemove,
+  kList
+};
 
 // One file operation of a run: what it did on which path (as the program names it,
 // upper-cased), the how-manyth opening for reading of that path it is or belongs to, and the
@@ -146,7 +154,7 @@ struct Operation {
   bool operator==(const Operation&) const = default;
   std::string Describe() const {
     static const char* const kNames[] = {
-        "open for reading", "open for writing", "read", "write", "close", "remove"};
+        "open for reading", "open for writing", "read", "write", "close", "remove", "list"};
     return std::string(kNames[static_cast<int>(kind)]) + " " + path + " (opening " +
            std::to_string(opening) + ", use " + std::to_string(use) + ")";
   }
@@ -179,9 +187,14 @@ class FaultyFileSystem : public FileSystem {
     Happen({OperationKind::kRemove, UpperCase(path)}, point);
     inner_.RemoveIfExists(path, point);
   }
-  void RemovePages(std::string_view folder, FailurePoint point) override {
-    Happen({OperationKind::kRemove, UpperCase(folder) + "\\DERIR*.HTM"}, point);
-    inner_.RemovePages(folder, point);
+  FolderListing ListFolder(std::string_view folder, FailurePoint point) override {
+    Happen({OperationKind::kList, UpperCase(folder)}, point);
+    return inner_.ListFolder(folder, point);
+  }
+  void RemoveListedFile(const FolderListing& listing, std::string_view name,
+                        FailurePoint point) override {
+    Happen({OperationKind::kRemove, UpperCase(listing.folder + "\\" + std::string(name))}, point);
+    inner_.RemoveListedFile(listing, name, point);
   }
   FolderLock LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) override {
     return inner_.LockCurrentFolder(point, notice);
@@ -368,9 +381,13 @@ void ExpectOutcome(const RunResult& run, const Expected& expected) {
             "Notify " + std::string(SupportAddress()) + " of this problem.\n");
 }
 
-const std::set<OperationKind> kEveryKind = {
-    OperationKind::kOpenForReading, OperationKind::kOpenForWriting, OperationKind::kRead,
-    OperationKind::kWrite,          OperationKind::kClose,          OperationKind::kRemove};
+const std::set<OperationKind> kEveryKind = {OperationKind::kOpenForReading,
+                                            OperationKind::kOpenForWriting,
+                                            OperationKind::kRead,
+                                            OperationKind::kWrite,
+                                            OperationKind::kClose,
+                                            OperationKind::kRemove,
+                                            OperationKind::kList};
 
 TEST(DriverTest, ACleanRunWritesThePagesAndRemovesItsWorkFiles) {
   for (const Links links : {Links::kFtpForMembers, Links::kUrlForAll}) {
