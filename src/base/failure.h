@@ -4,25 +4,10 @@
 #include <exception>
 #include <string>
 
+#include "base/error_number.h"
 #include "base/failure_point.h"
 
 namespace listora {
-
-// The numbered kinds of failure the error report can show.
-enum ErrorNumber : int {
-  kInvalidArgument = 5,
-  kSubscriptOutOfRange = 9,
-  kDivisionByZero = 11,
-  kFileNotFound = 53,
-  kDiskFull = 61,
-  kInputPastEnd = 62,
-  kBadRecordNumber = 63,
-  kBadFileName = 64,
-  kTooManyFiles = 67,
-  kPermissionDenied = 70,
-  kPathFileAccessError = 75,
-  kPathNotFound = 76,
-};
 
 // The one failure type of the program: what went wrong and which statement failed.
 // Raised by the host layer and the stages; caught only where a failure policy applies.
