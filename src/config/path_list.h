@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "base/failure_point.h"
-#include "config/run_status.h"
+#include "base/run_status.h"
 #include "host/file_system.h"
 
 namespace listora {

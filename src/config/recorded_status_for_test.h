@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/run_status.h"
+#include "base/run_status.h"
+#include "text/numbers.h"
 
 namespace listora::test_status {
 

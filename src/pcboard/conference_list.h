@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "config/run_status.h"
+#include "base/run_status.h"
 #include "config/selection_list.h"
 #include "host/file_streams.h"
 #include "host/file_system.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/failure.h"
-#include "config/run_status.h"
+#include "base/run_status.h"
 #include "host/file_system.h"
 #include "pcboard/directory_table.h"
 #include "text/numbers.h"

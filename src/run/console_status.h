@@ -1,7 +1,7 @@
 #ifndef LISTORA_RUN_CONSOLE_STATUS_H_
 #define LISTORA_RUN_CONSOLE_STATUS_H_
 
-#include "config/run_status.h"
+#include "base/run_status.h"
 #include "run/console.h"
 #include "run/diagnostics.h"
 

@@ -1,17 +1,16 @@
-#ifndef LISTORA_CONFIG_RUN_STATUS_H_
-#define LISTORA_CONFIG_RUN_STATUS_H_
+#ifndef LISTORA_BASE_RUN_STATUS_H_
+#define LISTORA_BASE_RUN_STATUS_H_
 
 #include <string_view>
 
 #include "base/failure.h"
-#include "text/numbers.h"
+#include "base/number.h"
 
 namespace listora {
 
 // What the stages tell the operator while they run: the progress screens, and the warnings
-// that go to standard error once the run is over. It lives with the configuration, the
-// lowest folder that every stage builds on, so that the stages in pcboard/ and html/ know
-// nothing of the console and the driver above them, which draw and collect it.
+// that go to standard error once the run is over. Every stage tells it, from config/ up to
+// run/, while only the driver and the set-up check know how it is drawn and collected.
 class RunStatus {
  public:
   virtual ~RunStatus() = default;
@@ -37,4 +36,4 @@ class RunStatus {
 
 }  // namespace listora
 
-#endif  // LISTORA_CONFIG_RUN_STATUS_H_
+#endif  // LISTORA_BASE_RUN_STATUS_H_
