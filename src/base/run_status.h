@@ -25,10 +25,8 @@ class RunStatus {
   virtual void ShowPageScreen(std::string_view directory_path) = 0;
   virtual void ShowPageFileName(std::string_view page_file_name) = 0;
 
-  // A failure that a policy passed over, the run going on without `passed_over`. `file` is
-  // the DOS path of the file it concerns, for a failure that names none itself.
-  virtual void PassedOver(const Failure& failure, std::string_view file,
-                          std::string_view passed_over) = 0;
+  // A failure that a policy passed over, the run going on without `passed_over`.
+  virtual void PassedOver(const Failure& failure, std::string_view passed_over) = 0;
   // A set-up mistake in the DOS file `file` that changes nothing in the run, worded as its
   // fix.
   virtual void Warn(std::string_view file, std::string_view warning) = 0;
