@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool stopped = false;
   try {
     listora::TextLineWriter page(sink);
-    listora::WriteIndexPage(reader, page, bbs_name, web_base);
+    listora::WriteIndexPage(reader, page, bbs_name, "C:\\PCB\\pcboard.dat", web_base);
     page.Flush();
   } catch (const listora::Failure& failure) {
     Require(failure.error_number() == listora::kInvalidArgument,

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   listora::MemorySink sink;
   try {
     listora::TextLineWriter page(sink);
-    listora::WritePageHeader(page, bbs_name, description, members_only);
+    listora::WritePageHeader(page, bbs_name, "C:\\PCB\\pcboard.dat", description, members_only);
     page.Flush();
     Require(bbs_name.size() < 78, "a board name of 78 bytes or more leaves no room");
   } catch (const listora::Failure& failure) {

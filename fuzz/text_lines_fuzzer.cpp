@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/failure.h"
 #include "chunked_source.h"
 #include "fuzz_input.h"
 #include "text/byte_stream.h"
@@ -25,15 +24,8 @@ std::vector<std::string> ReadAllLines(std::string_view bytes, size_t chunk) {
   listora::fuzz::ChunkedSource source(bytes, chunk);
   listora::TextLineReader reader(source);
   std::vector<std::string> lines;
-  while (reader.HasLine())
-    lines.push_back(reader.ReadLine(listora::FailurePoint::kReadConfigurationLine));
-  try {
-    reader.ReadLine(listora::FailurePoint::kReadConfigurationLine);
-    Require(false, "reading when no line is left fails");
-  } catch (const listora::Failure& failure) {
-    Require(failure.error_number() == listora::kInputPastEnd,
-            "reading when no line is left is error 62");
-  }
+  while (reader.HasLine()) lines.push_back(reader.ReadLine());
+  Require(reader.NextLine().empty() && !reader.HasLine(), "no line is read once none is left");
   return lines;
 }
 

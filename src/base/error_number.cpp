@@ -1,7 +1,5 @@
 #include "base/error_number.h"
 
-#include "base/failure.h"
-
 namespace listora {
 
 std::string_view ErrorNumberMeaning(int error_number) {

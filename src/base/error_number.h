@@ -6,6 +6,22 @@
 
 namespace listora {
 
+// The numbered kinds of failure that the error report shows, with what each means.
+enum ErrorNumber : int {
+  kInvalidArgument = 5,
+  kSubscriptOutOfRange = 9,
+  kDivisionByZero = 11,
+  kFileNotFound = 53,
+  kDiskFull = 61,
+  kInputPastEnd = 62,
+  kBadRecordNumber = 63,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kPermissionDenied = 70,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
 // What an error number of the program means, in a few words for the operator ("folder not
 // found" for 76); empty for a number the program never raises.
 std::string_view ErrorNumberMeaning(int error_number);

@@ -3,38 +3,25 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
+#include "base/error_number.h"
 #include "base/failure_point.h"
 
 namespace listora {
 
-// The numbered kinds of failure the error report can show.
-enum ErrorNumber : int {
-  kInvalidArgument = 5,
-  kSubscriptOutOfRange = 9,
-  kDivisionByZero = 11,
-  kFileNotFound = 53,
-  kDiskFull = 61,
-  kInputPastEnd = 62,
-  kBadRecordNumber = 63,
-  kBadFileName = 64,
-  kTooManyFiles = 67,
-  kPermissionDenied = 70,
-  kPathFileAccessError = 75,
-  kPathNotFound = 76,
-};
-
 // The one failure type of the program: what went wrong and which statement failed.
 // Raised by the host layer and the stages; caught only where a failure policy applies.
-// For the operator's diagnostics on standard error it may also say where: the path as the
-// settings or PCBoard's files give it, and what was wrong, told with the host paths involved
-// (a DOS-side text in it is put in as PrintableDosText gives it).
-// Neither ever reaches the screen, the log, the work files or the pages.
+// For the operator's diagnostics on standard error it also says where: the path of the file
+// it concerns, as the settings or PCBoard's files give it, put on by whoever raises it (the
+// host for what it met, the reader or writer of the file for what the file holds), and what
+// was wrong, told with the host paths involved (a DOS-side text in it is put in as
+// PrintableDosText gives it). Neither ever reaches the screen, the log, the work files or the
+// pages.
 class Failure : public std::exception {
  public:
   Failure(int error_number, FailurePoint point) : error_number_(error_number), point_(point) {}
-  // `dos_path` may be empty: a stage that finds a file's content wrong knows what is wrong
-  // but not which file it reads, and the failure policy names the file.
+  // `dos_path` is empty for a failure that concerns no file.
   Failure(int error_number, FailurePoint point, std::string dos_path, std::string reason)
       : error_number_(error_number),
         point_(point),

@@ -9,16 +9,14 @@ namespace listora {
 
 void DebugLog::Create() {
   if (!enabled_) return;
-  file_ = std::make_unique<TextFileWriter>(
-      fs_, kDebugLogFile, WriteMode::kCreate, FailurePoint::kCreateDebugLog,
-      FailurePoint::kWriteDebugLog, FailurePoint::kCloseDebugLog);
+  file_ = std::make_unique<TextFileWriter>(fs_, kDebugLogFile, WriteMode::kCreate,
+                                           WriteRole::kDebugLog);
 }
 
 void DebugLog::Reopen() {
   if (!enabled_) return;
-  file_ = std::make_unique<TextFileWriter>(
-      fs_, kDebugLogFile, WriteMode::kAppend, FailurePoint::kReopenDebugLog,
-      FailurePoint::kWriteDebugLog, FailurePoint::kCloseDebugLog);
+  file_ = std::make_unique<TextFileWriter>(fs_, kDebugLogFile, WriteMode::kAppend,
+                                           WriteRole::kReopenedDebugLog);
 }
 
 void DebugLog::Close() {
@@ -30,13 +28,12 @@ void DebugLog::Close() {
 void DebugLog::CopyInputs(std::string_view skip_file, bool has_skip_list) {
   if (!enabled_) return;
   Line("====== listora.cfg ======");
-  CopyFile(kConfigurationFile, FailurePoint::kOpenCopiedConfiguration,
-           FailurePoint::kReadCopiedConfiguration);
+  CopyFile(kConfigurationFile, ReadRole::kConfigurationCopy);
   Section("====== clist.$$$======");
-  CopyFile(kSelectionFile, FailurePoint::kOpenCopiedSelection, FailurePoint::kReadCopiedSelection);
+  CopyFile(kSelectionFile, ReadRole::kSelectionListCopy);
   if (has_skip_list) {
     Section("====== skip directory contents ======");
-    CopyFile(skip_file, FailurePoint::kOpenCopiedSkipFile, FailurePoint::kReadCopiedSkipFile);
+    CopyFile(skip_file, ReadRole::kSkipListCopy);
   }
 }
 
@@ -63,8 +60,7 @@ void DebugLog::Conferences(Number num_of_conferences) {
 void DebugLog::CopyDirectoryList() {
   if (!enabled_) return;
   Section("====== dirlist.$$$ ======");
-  CopyFile(kDirectoryListFile, FailurePoint::kOpenCopiedDirectoryList,
-           FailurePoint::kReadCopiedDirectoryList);
+  CopyFile(kDirectoryListFile, ReadRole::kDirectoryListCopy);
 }
 
 void DebugLog::ConversionHeading() {
@@ -80,7 +76,7 @@ void DebugLog::Page(std::string_view directory_path, std::string_view page_file_
 void DebugLog::ClosingCopies(std::string_view pcboard_dat) {
   if (!enabled_) return;
   Section("====== CONTENTS PAGE ======");
-  CopyFile(kContentsFile, FailurePoint::kOpenCopiedContents, FailurePoint::kReadCopiedContents);
+  CopyFile(kContentsFile, ReadRole::kContentsCopy);
   Section("====== PCBOARD.DAT ======");
   PcboardDatSummary(pcboard_dat);
 }
@@ -92,16 +88,15 @@ void DebugLog::Section(std::string_view heading) {
 
 void DebugLog::Line(std::string_view text) { file_->WriteLine(text); }
 
-void DebugLog::CopyFile(std::string_view path, FailurePoint open_point, FailurePoint read_point) {
-  TextFileReader source(fs_, path, open_point, read_point);
+void DebugLog::CopyFile(std::string_view path, ReadRole role) {
+  TextFileReader source(fs_, path, role);
   while (source.HasLine()) Line(source.ReadLine());
 }
 
 // PCBOARD.DAT holds the board's passwords, so the log shows only how many lines it has and
 // the two lines the run uses.
 void DebugLog::PcboardDatSummary(std::string_view path) {
-  TextFileReader source(fs_, path, FailurePoint::kOpenCopiedPcboardDat,
-                        FailurePoint::kReadCopiedPcboardDat);
+  TextFileReader source(fs_, path, ReadRole::kPcboardDatCopy);
   int64_t count = 0;
   std::string line31;
   std::string line94;

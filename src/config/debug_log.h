@@ -37,7 +37,7 @@ class DebugLog {
  private:
   void Section(std::string_view heading);
   void Line(std::string_view text);
-  void CopyFile(std::string_view path, FailurePoint open_point, FailurePoint read_point);
+  void CopyFile(std::string_view path, ReadRole role);
   void PcboardDatSummary(std::string_view path);
 
   FileSystem& fs_;

@@ -11,9 +11,8 @@ namespace listora {
 std::optional<DriveMapParse> ReadDriveMapFile(FileSystem& fs) {
   std::string text;
   try {
-    const auto file = fs.OpenForReading(kDriveMapFile, FailurePoint::kOpenDriveMap);
-    text = ReadPadded(*file, 0, file->Length(FailurePoint::kDriveMapLength),
-                      FailurePoint::kReadDriveMap);
+    ByteFileReader file(fs, kDriveMapFile, ReadRole::kDriveMap);
+    text = file.ReadPadded(0, static_cast<size_t>(file.Length()));
   } catch (const Failure& failure) {
     if (failure.error_number() != kFileNotFound) throw;
     return std::nullopt;

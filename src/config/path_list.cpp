@@ -1,8 +1,7 @@
 #include "config/path_list.h"
 
-#include <memory>
-
 #include "config/setup_hints.h"
+#include "host/file_streams.h"
 #include "text/byte_stream.h"
 #include "text/text_lines.h"
 #include "text/text_rules.h"
@@ -29,7 +28,7 @@ bool PathList::Holds(FileSystem& fs, std::string_view upper_path) {
   MemorySource source(bytes);
   TextLineReader reader(source);
   for (int number = 1; reader.HasLine(); ++number) {
-    const std::string_view line = reader.NextLine(read_point_);
+    const std::string_view line = reader.NextLine();
     if (blanks_to_) CheckBlanks(number, line);
     if (UpperCasedEquals(LineOf(line), upper_path)) return true;
   }
@@ -37,13 +36,12 @@ bool PathList::Holds(FileSystem& fs, std::string_view upper_path) {
 }
 
 void PathList::ReadBytes(FileSystem& fs) {
-  const std::unique_ptr<ReadableFile> file = fs.OpenForReading(path_, open_point_);
+  ByteFileReader file(fs, path_, role_);
   size_ = 0;
   for (;;) {
     // The buffer only grows, so that reading the list again costs no clearing of it.
     if (buffer_.size() < size_ + kReadSize) buffer_.resize(size_ + kReadSize);
-    const size_t count =
-        file->ReadAt(size_, std::span<char>(buffer_.data() + size_, kReadSize), read_point_);
+    const size_t count = file.ReadAt(size_, std::span<char>(buffer_.data() + size_, kReadSize));
     size_ += count;
     if (count == 0) break;
   }
@@ -58,7 +56,7 @@ void PathList::TakeApart() {
   MemorySource source(parsed_);
   TextLineReader reader(source);
   for (int number = 1; reader.HasLine(); ++number) {
-    const std::string_view line = reader.NextLine(read_point_);
+    const std::string_view line = reader.NextLine();
     if (blanks_to_) CheckBlanks(number, line);
     lines_.insert(UpperCase(LineOf(line)));
   }

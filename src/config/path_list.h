@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "base/failure_point.h"
-#include "config/run_status.h"
+#include "base/file_role.h"
+#include "base/run_status.h"
 #include "host/file_system.h"
 
 namespace listora {
@@ -24,13 +24,8 @@ class PathList {
 
   // `blanks_to`, when given, is told once of the first line with a blank before or after its
   // path, which in the kAsWritten form can never match.
-  PathList(std::string_view path, LineForm form, FailurePoint open_point, FailurePoint read_point,
-           RunStatus* blanks_to = nullptr)
-      : path_(path),
-        form_(form),
-        open_point_(open_point),
-        read_point_(read_point),
-        blanks_to_(blanks_to) {}
+  PathList(std::string_view path, LineForm form, ReadRole role, RunStatus* blanks_to = nullptr)
+      : path_(path), form_(form), role_(role), blanks_to_(blanks_to) {}
 
   // Whether a line of the list, in its form and upper-cased, is exactly `upper_path`.
   bool Holds(FileSystem& fs, std::string_view upper_path);
@@ -44,8 +39,7 @@ class PathList {
 
   std::string path_;
   LineForm form_;
-  FailurePoint open_point_;
-  FailurePoint read_point_;
+  ReadRole role_;
   RunStatus* blanks_to_;  // nobody once told
   std::string buffer_;    // this reading: its first size_ bytes
   size_t size_ = 0;

@@ -16,9 +16,7 @@ using std::string_literals::operator""s;
 
 constexpr std::string_view kList = "C:\\PCB\\LIST.LST";
 
-PathList ListOf(PathList::LineForm form) {
-  return PathList(kList, form, FailurePoint::kOpenSkipFile, FailurePoint::kReadSkipFile);
-}
+PathList ListOf(PathList::LineForm form) { return PathList(kList, form, ReadRole::kSkipList); }
 
 TEST(PathListTest, ComparesEachLineUpperCasedInItsForm) {
   const std::string bytes =

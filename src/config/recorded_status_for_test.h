@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/run_status.h"
+#include "base/run_status.h"
+#include "text/numbers.h"
 
 namespace listora::test_status {
 
@@ -28,12 +29,10 @@ class RecordedStatus : public RunStatus {
     screens.push_back("page file name " + std::string(page_file_name));
   }
 
-  // "passed over WHAT: error N at FILE": FILE is the failure's own DOS path, or else `file`.
-  void PassedOver(const Failure& failure, std::string_view file,
-                  std::string_view passed_over) override {
-    const std::string at = failure.dos_path().empty() ? std::string(file) : failure.dos_path();
+  // "passed over WHAT: error N at FILE", FILE being the failure's DOS path.
+  void PassedOver(const Failure& failure, std::string_view passed_over) override {
     diagnostics.push_back("passed over " + std::string(passed_over) + ": error " +
-                          std::to_string(failure.error_number()) + " at " + at);
+                          std::to_string(failure.error_number()) + " at " + failure.dos_path());
   }
   void Warn(std::string_view file, std::string_view warning) override {
     diagnostics.push_back("warning " + std::string(file) + ": " + std::string(warning));

@@ -45,10 +45,11 @@ std::optional<ConferenceSpan> SpanOfRange(const ConferenceRange& range, Number n
 void ReadRanges(TextLineReader& in, RangeTable& table) {
   int row = 1;
   while (in.HasLine()) {
-    const std::string item = in.ReadLine(FailurePoint::kReadSelectionItem);
+    const std::string item = in.ReadLine();
     if (row > RangeTable::kLastRow) {
+      // The items come from ConfSelect, whichever list they are read from.
       throw Failure(
-          kSubscriptOutOfRange, FailurePoint::kStoreRange, {},
+          kSubscriptOutOfRange, FailurePoint::kStoreRange, std::string(kConfigurationFile),
           "line 12, ConfSelect, has more than " + std::to_string(RangeTable::kLastRow) + " items");
     }
     table.rows[static_cast<size_t>(row)] = RangeOfItem(item);
@@ -86,15 +87,13 @@ std::optional<int64_t> SelectionWalk::Next() {
 }
 
 void WriteSelectionFile(FileSystem& fs, std::string_view conf_select) {
-  TextFileWriter file(fs, kSelectionFile, WriteMode::kCreate, FailurePoint::kCreateSelectionFile,
-                      FailurePoint::kWriteSelectionItem, FailurePoint::kCloseSelectionFile);
+  TextFileWriter file(fs, kSelectionFile, WriteMode::kCreate, WriteRole::kSelectionList);
   WriteSelectionItems(conf_select, file.lines());
   file.Close();
 }
 
 void ReadSelectionFile(FileSystem& fs, RangeTable& table) {
-  TextFileReader file(fs, kSelectionFile, FailurePoint::kOpenSelectionFile,
-                      FailurePoint::kReadSelectionItem);
+  TextFileReader file(fs, kSelectionFile, ReadRole::kSelectionList);
   ReadRanges(file.lines(), table);
 }
 

@@ -33,8 +33,7 @@ Settings SettingsFromLines(const std::array<std::string, kSettingsLines>& lines)
 }
 
 std::array<std::string, kSettingsLines> ReadConfigurationLines(FileSystem& fs, RunStatus& status) {
-  TextFileReader file(fs, kConfigurationFile, FailurePoint::kOpenConfiguration,
-                      FailurePoint::kReadConfigurationLine);
+  TextFileReader file(fs, kConfigurationFile, ReadRole::kConfiguration);
   std::array<std::string, kSettingsLines> lines;
   bool told_line_ends = false;
   for (std::string& line : lines) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "config/run_status.h"
+#include "base/run_status.h"
 #include "host/file_system.h"
 #include "text/numbers.h"
 

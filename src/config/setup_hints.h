@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/run_status.h"
+#include "base/run_status.h"
 #include "config/settings.h"
 #include "text/numbers.h"
 

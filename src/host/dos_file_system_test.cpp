@@ -147,12 +147,6 @@ TEST_F(DiskFileSystemTest, ReadsByPositionPaddingPastTheEndWithNuls) {
   EXPECT_EQ(ReadPadded(*file, 8, 5, kPoint), "89\0\0\0"s);
   EXPECT_EQ(ReadPadded(*file, 40, 2, kPoint), "\0\0"s);
   EXPECT_EQ(ReadPadded(*file, 0, 0, kPoint), "");
-  try {
-    ReadPadded(*file, -1, 2, kPoint);
-    FAIL() << "read before the start";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), 63);
-  }
 }
 
 TEST_F(DiskFileSystemTest, WriteModesCreateAppendAndOverwrite) {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "base/failure.h"
+#include "base/error_number.h"
 
 namespace listora {
 

@@ -64,7 +64,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ReadableFile> OpenForReading(std::string_view path, FailurePoint point) override {
     ++read_opens_[Key(path)];
     const auto found = files_.find(Key(path));
-    if (found == files_.end()) throw Failure(kFileNotFound, point);
+    if (found == files_.end()) throw Failure(kFileNotFound, point, std::string(path), {});
     return std::make_unique<MemoryReadableFile>(found->second);
   }
 

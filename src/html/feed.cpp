@@ -116,8 +116,7 @@ void WriteFeed(TextLineWriter& out, std::string_view bbs_name, std::string_view 
 void WriteFeedFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name,
                    const std::vector<NewFile>& files) {
   TextFileWriter feed(fs, settings.HtmlDir + std::string(kFeedName), WriteMode::kReplace,
-                      FailurePoint::kCreateFeed, FailurePoint::kWriteFeed,
-                      FailurePoint::kCloseFeed);
+                      WriteRole::kFeed);
   WriteFeed(feed.lines(), bbs_name, settings.WebBase, files);
   feed.Close();
 }

@@ -62,8 +62,7 @@ void WriteFindPage(TextLineWriter& page, std::string_view bbs_name, bool feed_li
 void WriteFindPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name,
                        bool feed_link) {
   TextFileWriter page(fs, settings.HtmlDir + std::string(kFindPageName), WriteMode::kReplace,
-                      FailurePoint::kCreateFindPage, FailurePoint::kWriteFindPage,
-                      FailurePoint::kCloseFindPage);
+                      WriteRole::kFindPage);
   WriteFindPage(page.lines(), bbs_name, feed_link);
   page.Close();
 }

@@ -6,16 +6,17 @@
 #include "config/work_files.h"
 #include "host/file_streams.h"
 #include "html/html_escape.h"
+#include "pcboard/pcboard_dat.h"
 #include "text/numbers.h"
 #include "text/text_rules.h"
 
 namespace listora {
 
-size_t IndexTitleIndent(std::string_view bbs_name) {
+size_t IndexTitleIndent(std::string_view bbs_name, std::string_view board_file) {
   const std::string title = std::string(bbs_name) + " File Directory Links";
   const int64_t blanks = RoundHalfEven((80.0 - static_cast<double>(title.size())) / 2.0);
   if (blanks < 0) {
-    throw Failure(kInvalidArgument, FailurePoint::kTitleBlanks, {},
+    throw Failure(kInvalidArgument, FailurePoint::kTitleBlanks, std::string(board_file),
                   "line 94, the board name, has " + std::to_string(bbs_name.size()) +
                       " characters, too many to centre in the index page's title (at most 60)");
   }
@@ -23,7 +24,7 @@ size_t IndexTitleIndent(std::string_view bbs_name) {
 }
 
 void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_view bbs_name,
-                    std::string_view web_base, IndexPageLinks links) {
+                    std::string_view board_file, std::string_view web_base, IndexPageLinks links) {
   const std::string board = EscapeCp437Html(bbs_name);
   const std::string base = EscapeHtml(web_base);
 
@@ -34,7 +35,7 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
   page.WriteLine("</head>");
   page.WriteLine("<body>");
   page.WriteLine("<h1 align=\"center\"><font color=\"#0000FF\">" +
-                 std::string(IndexTitleIndent(bbs_name), ' ') + board +
+                 std::string(IndexTitleIndent(bbs_name, board_file), ' ') + board +
                  " File Directory Links</font></h1>");
   if (links.find_page) {
     page.WriteLine(
@@ -57,7 +58,7 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
   page.WriteLine("</tr>");
 
   while (contents.HasLine()) {
-    const std::string line = contents.ReadLine(FailurePoint::kReadContentsForIndex);
+    const std::string line = contents.ReadLine();
     const std::string_view digits = TrimBlanks(Columns(line, 70, 78));
     const std::string_view description = TrimBlanks(Columns(line, 1, 35));
     const std::string_view conference = TrimBlanks(ColumnsFrom(line, 80));
@@ -76,12 +77,11 @@ void WriteIndexPage(TextLineReader& contents, TextLineWriter& page, std::string_
 
 void WriteIndexPageFile(FileSystem& fs, const Settings& settings, std::string_view bbs_name,
                         IndexPageLinks links) {
-  TextFileReader contents(fs, kContentsFile, FailurePoint::kOpenContentsForIndex,
-                          FailurePoint::kReadContentsForIndex);
+  TextFileReader contents(fs, kContentsFile, ReadRole::kContents);
   TextFileWriter page(fs, settings.HtmlDir + std::string(kIndexPageName), WriteMode::kReplace,
-                      FailurePoint::kCreateIndexPage, FailurePoint::kWriteIndexPage,
-                      FailurePoint::kCloseIndexPage);
-  WriteIndexPage(contents.lines(), page.lines(), bbs_name, settings.WebBase, links);
+                      WriteRole::kIndexPage);
+  WriteIndexPage(contents.lines(), page.lines(), bbs_name, PcboardDatPath(settings.PcbDir),
+                 settings.WebBase, links);
   page.Close();
 }
 

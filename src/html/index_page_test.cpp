@@ -13,6 +13,9 @@ namespace {
 
 std::string Blanks(size_t count) { return std::string(count, ' '); }
 
+// The PCBOARD.DAT that the board name is read from.
+constexpr std::string_view kBoardFile = "C:\\PCB\\pcboard.dat";
+
 // The index page written from these "contents.$$$" bytes.
 std::string IndexPage(const std::string& contents, std::string_view bbs_name,
                       std::string_view web_base, IndexPageLinks links = {}) {
@@ -21,7 +24,7 @@ std::string IndexPage(const std::string& contents, std::string_view bbs_name,
   MemorySink sink;
   {
     TextLineWriter page(sink);
-    WriteIndexPage(lines, page, bbs_name, web_base, links);
+    WriteIndexPage(lines, page, bbs_name, kBoardFile, web_base, links);
   }
   return sink.bytes();
 }
@@ -126,7 +129,7 @@ TEST(IndexPageTest, TitleBlanks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name_length);
     const std::string name(c.name_length, 'N');
-    EXPECT_EQ(IndexTitleIndent(name), c.blanks);
+    EXPECT_EQ(IndexTitleIndent(name, kBoardFile), c.blanks);
     EXPECT_EQ(Lines(IndexPage("", name, "w"))[6], "<h1 align=\"center\"><font color=\"#0000FF\">" +
                                                       Blanks(c.blanks) + name +
                                                       " File Directory Links</font></h1>");
@@ -140,16 +143,17 @@ TEST(IndexPageTest, ABoardNameOf61CharactersStopsAfterLineSix) {
   {
     TextLineWriter page(sink);
     try {
-      WriteIndexPage(contents, page, std::string(61, 'N'), "w");
+      WriteIndexPage(contents, page, std::string(61, 'N'), kBoardFile, "w");
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.error_number(), kInvalidArgument);
+      EXPECT_EQ(failure.dos_path(), kBoardFile);
     }
   }
   EXPECT_EQ(sink.bytes(),
             "<html>\r\n<head>\r\n<title>DOVORA Directory Links</title>\r\n"
             "<meta name=\"DOVORA\">\r\n</head>\r\n<body>\r\n");
-  EXPECT_THROW(IndexTitleIndent(std::string(61, 'N')), Failure);
+  EXPECT_THROW(IndexTitleIndent(std::string(61, 'N'), kBoardFile), Failure);
 }
 
 }  // namespace

@@ -14,18 +14,20 @@ namespace {
 static_assert(kSeparatorLine.size() == 78);
 
 // A count of blanks worked out as a real number; a negative count is an invalid argument,
-// told to the operator as `reason`.
-std::string Blanks(double count, FailurePoint point, std::string_view reason = {}) {
+// a failure of the text in `file` (if any) that is too long, told to the operator as `reason`.
+std::string Blanks(double count, FailurePoint point, std::string_view file = {},
+                   std::string_view reason = {}) {
   const int64_t whole = RoundHalfEven(count);
-  if (whole < 0) throw Failure(kInvalidArgument, point, {}, std::string(reason));
+  if (whole < 0) throw Failure(kInvalidArgument, point, std::string(file), std::string(reason));
   return std::string(static_cast<size_t>(whole), ' ');
 }
 
 }  // namespace
 
-std::string NameLine(std::string_view bbs_name) {
+std::string NameLine(std::string_view bbs_name, std::string_view board_file) {
   const std::string half =
       Blanks((76.0 - static_cast<double>(bbs_name.size())) / 2.0, FailurePoint::kNameLineBlanks,
+             board_file,
              "line 94, the board name, has " + std::to_string(bbs_name.size()) +
                  " characters, too many to centre in a page's name line (at most 77)");
   const size_t length = 1 + 2 * half.size() + bbs_name.size();
@@ -43,15 +45,15 @@ std::string DescriptionLine(std::string_view description) {
          EscapeCp437Html(description) + "</font>" + trailing + "---================";
 }
 
-void WritePageHeader(TextLineWriter& page, std::string_view bbs_name, std::string_view description,
-                     bool members_only) {
+void WritePageHeader(TextLineWriter& page, std::string_view bbs_name, std::string_view board_file,
+                     std::string_view description, bool members_only) {
   page.WriteLine("<html>");
   page.WriteLine("<head>");
   page.WriteLine("<title></title>");
   page.WriteLine("</head>");
   page.WriteLine("<body bgcolor=\"#FFFF00\">");
   page.WriteLine("<pre><strong>" + std::string(kSeparatorLine));
-  page.WriteLine(NameLine(bbs_name));
+  page.WriteLine(NameLine(bbs_name, board_file));
   page.WriteLine(kSeparatorLine);
   page.WriteLine(DescriptionLine(description));
   page.WriteLine(kSeparatorLine);

@@ -15,6 +15,9 @@ std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 const std::string kSeparator(78, '=');
 
+// The PCBOARD.DAT that the board name is read from.
+constexpr std::string_view kBoardFile = "C:\\PCB\\pcboard.dat";
+
 TEST(NameLineTest, CentresTheBoardNameWithBlankCountsRoundedToEven) {
   struct Case {
     size_t length;
@@ -29,7 +32,7 @@ TEST(NameLineTest, CentresTheBoardNameWithBlankCountsRoundedToEven) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     const std::string name(c.length, 'N');
-    const std::string line = NameLine(name);
+    const std::string line = NameLine(name, kBoardFile);
     EXPECT_EQ(line, "=" + Blanks(c.half) + name + Blanks(c.half) + Blanks(c.trailing) + "=");
     EXPECT_EQ(line.size(), c.line_length);
   }
@@ -37,10 +40,11 @@ TEST(NameLineTest, CentresTheBoardNameWithBlankCountsRoundedToEven) {
 
 TEST(NameLineTest, ABoardNameOf78CharactersLeavesNoRoom) {
   try {
-    NameLine(std::string(78, 'N'));
+    NameLine(std::string(78, 'N'), kBoardFile);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), kInvalidArgument);
+    EXPECT_EQ(failure.dos_path(), kBoardFile);
     EXPECT_EQ(failure.reason(),
               "line 94, the board name, has 78 characters, too many to centre in a page's name "
               "line (at most 77)");
@@ -49,10 +53,11 @@ TEST(NameLineTest, ABoardNameOf78CharactersLeavesNoRoom) {
 
 // Blanks are counted on the name as read; only the text that goes into the page is escaped.
 TEST(NameLineTest, EscapesTheNameAfterCountingItsCharacters) {
-  EXPECT_EQ(NameLine("A&B"), "=" + Blanks(36) + "A&amp;B" + Blanks(36) + " =");
-  EXPECT_EQ(NameLine("<\">"), "=" + Blanks(36) + "&lt;&quot;&gt;" + Blanks(36) + " =");
+  EXPECT_EQ(NameLine("A&B", kBoardFile), "=" + Blanks(36) + "A&amp;B" + Blanks(36) + " =");
+  EXPECT_EQ(NameLine("<\">", kBoardFile), "=" + Blanks(36) + "&lt;&quot;&gt;" + Blanks(36) + " =");
   EXPECT_EQ(NameLine("\x8F"
-                     "BY"),
+                     "BY",
+                     kBoardFile),
             "=" + Blanks(36) + "&#197;BY" + Blanks(36) + " =");
   EXPECT_EQ(DescriptionLine("\xC4\xC4"), "================---" + Blanks(19) +
                                              "<font color=\"#0000FF\">&#9472;&#9472;</font>" +
@@ -104,7 +109,7 @@ TEST(WritePageHeaderTest, WritesTheTwelveHeaderLinesAndTheMembersOnlyMark) {
     MemorySink sink;
     {
       TextLineWriter page(sink);
-      WritePageHeader(page, "Test Board", "UTILITIES", members_only);
+      WritePageHeader(page, "Test Board", kBoardFile, "UTILITIES", members_only);
     }
     EXPECT_EQ(sink.bytes(),
               HeaderText(name_line, description_line) +
@@ -117,7 +122,7 @@ TEST(WritePageHeaderTest, ABoardNameOf78CharactersStopsAfterLineSix) {
   {
     TextLineWriter page(sink);
     try {
-      WritePageHeader(page, std::string(78, 'N'), "", false);
+      WritePageHeader(page, std::string(78, 'N'), kBoardFile, "", false);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.error_number(), kInvalidArgument);

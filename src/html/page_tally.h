@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "config/run_status.h"
+#include "base/run_status.h"
 #include "config/settings.h"
 #include "html/directory_text.h"
 

@@ -1,12 +1,13 @@
 #include "html/page_writer.h"
 
-#include <memory>
+#include <optional>
 
 #include "base/failure.h"
 #include "host/file_streams.h"
 #include "html/directory_text.h"
 #include "html/lines_ahead.h"
 #include "html/page_header.h"
+#include "pcboard/pcboard_dat.h"
 #include "text/text_rules.h"
 
 namespace listora {
@@ -16,15 +17,15 @@ std::string PageFileName(std::string_view html_dir, int64_t page_number) {
 
 PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
                              int64_t page_number) {
-  std::unique_ptr<ReadableFile> text_file;
+  std::optional<ByteFileReader> text_file;
   try {
-    text_file = context.fs.OpenForReading(entry.Path, FailurePoint::kOpenDirectoryText);
+    text_file.emplace(context.fs, entry.Path, ReadRole::kDirectoryText);
   } catch (const Failure& failure) {
     // The directory policy: this directory is passed over; its number stays without a page.
     // The closing line of the directory list reads as an empty path and is no directory.
     if (entry.Path.empty()) return PageOutcome::kTextFailedToOpen;
     ++context.tally.passed_over;
-    context.status.PassedOver(failure, entry.Path,
+    context.status.PassedOver(failure,
                               "page " + std::to_string(page_number) + " of the directory list");
     return PageOutcome::kTextFailedToOpen;
   }
@@ -36,7 +37,7 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
   context.contents.WriteLine(ContentsLine(entry.Description, page_number, entry.ConferenceName));
   context.status.ShowPageFileName(shown_name);
 
-  FileSource source(*text_file, FailurePoint::kReadDirectoryText);
+  FileSource source(*text_file);
   DirectoryText text(source);
   text.SkipHeaderLines(settings.SkipLines);
   const bool passed_over_whole = text.AtEndOfText();
@@ -46,9 +47,9 @@ PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
       !settings.MembersAll && context.members.Holds(context.fs, entry.Path);
   const bool members_only = !settings.MembersAll && !in_members_list;
 
-  TextFileWriter page(context.fs, page_name, WriteMode::kReplace, FailurePoint::kCreatePage,
-                      FailurePoint::kWritePage, FailurePoint::kClosePage);
-  WritePageHeader(page.lines(), context.BBSName, entry.Description, members_only);
+  TextFileWriter page(context.fs, page_name, WriteMode::kReplace, WriteRole::kPage);
+  WritePageHeader(page.lines(), context.BBSName, PcboardDatPath(settings.PcbDir), entry.Description,
+                  members_only);
   FindData* const find = context.find;
   NewFiles* const new_files = context.new_files;
   if (find != nullptr) find->BeginDirectory(page_number, entry.Description, entry.ConferenceName);

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/run_status.h"
 #include "config/debug_log.h"
 #include "config/path_list.h"
-#include "config/run_status.h"
 #include "config/settings.h"
 #include "host/file_system.h"
 #include "html/entry_formatter.h"

@@ -30,8 +30,7 @@ void BM_MembersListCheck(benchmark::State& state) {
   MemoryFileSystem fs;
   std::string list = MembersList(lines);
   fs.Add("C:\\PCB\\MEMBERS.LST", list);
-  PathList members("C:\\PCB\\MEMBERS.LST", PathList::LineForm::kAsWritten,
-                   FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
+  PathList members("C:\\PCB\\MEMBERS.LST", PathList::LineForm::kAsWritten, ReadRole::kMembersList);
   int page = 0;
   for (auto _ : state) {
     if (changing) {

@@ -42,7 +42,7 @@ std::string Header(std::string_view bbs_name, std::string_view description, bool
   MemorySink sink;
   {
     TextLineWriter page(sink);
-    WritePageHeader(page, bbs_name, description, members_only);
+    WritePageHeader(page, bbs_name, "C:\\PCB\\pcboard.dat", description, members_only);
   }
   return sink.bytes();
 }
@@ -64,8 +64,7 @@ class ConvertDirectoryTest : public ::testing::Test {
     IndexFileLocator locator(fs_, "C:\\PCB\\DLPATH.IDX", ParseIndexHeader(ReadmeIndex()));
     EntryFormatter formatter(settings_, locator, side_file_);
     TextLineWriter contents(contents_);
-    PathList members(settings_.MembersFile, PathList::LineForm::kAsWritten,
-                     FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
+    PathList members(settings_.MembersFile, PathList::LineForm::kAsWritten, ReadRole::kMembersList);
     PageContext context{fs_,       status_, settings_, bbs_name, *log_,   contents,
                         formatter, members, nullptr,   nullptr,  nullptr, tally_};
     return ConvertDirectory(context, entry_, page_number);

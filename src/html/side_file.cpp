@@ -5,14 +5,13 @@
 namespace listora {
 
 void SideFileOnDisk::Overwrite(std::string_view piece) {
-  if (!file_)
-    file_ = fs_.OpenForWriting(kSideFile, WriteMode::kOverwrite, FailurePoint::kOpenSideFile);
-  file_->WriteAt(0, piece, FailurePoint::kWriteSideFile);
+  if (!file_) file_ = fs_.OpenForWriting(kSideFile, WriteMode::kOverwrite, points_.open);
+  file_->WriteAt(0, piece, points_.write);
 }
 
 void SideFileOnDisk::Close() {
   if (!file_) return;
-  file_->Close(FailurePoint::kCloseSideFile);
+  file_->Close(points_.close);
   file_.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/file_role.h"
 #include "host/file_system.h"
 
 namespace listora {
@@ -27,6 +28,7 @@ class SideFileOnDisk : public SideFile {
 
  private:
   FileSystem& fs_;
+  const WritePoints points_ = FailurePointsOf(WriteRole::kLinkSideFile);
   std::unique_ptr<WritableFile> file_;
 };
 

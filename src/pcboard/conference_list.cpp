@@ -11,17 +11,14 @@ namespace listora {
 // is read, so that a missing CNAMES.ADD leaves no "dirlist.$$$" and a record size of 0 does.
 ConferenceList::ConferenceList(FileSystem& fs, std::string_view cnames, bool main_board,
                                TextLineWriter* in_memory)
-    : names_(fs.OpenForReading(std::string(cnames) + ".@@@", FailurePoint::kOpenConferenceNames)),
-      additions_(
-          fs.OpenForReading(std::string(cnames) + ".add", FailurePoint::kOpenConferenceAdditions)),
+    : names_(fs, std::string(cnames) + ".@@@", ReadRole::kConferenceNames),
+      additions_(fs, std::string(cnames) + ".add", ReadRole::kConferenceAdditions),
       file_(in_memory != nullptr
                 ? nullptr
                 : std::make_unique<TextFileWriter>(fs, kDirectoryListFile, WriteMode::kCreate,
-                                                   FailurePoint::kCreateConferenceList,
-                                                   FailurePoint::kWriteConferenceLine,
-                                                   FailurePoint::kCloseConferenceList)),
+                                                   WriteRole::kConferenceList)),
       list_(file_ ? file_->lines() : *in_memory),
-      records_(*names_, *additions_) {
+      records_(names_, additions_) {
   if (main_board) {
     const std::string name = records_.FullConferenceName(0);
     list_.WriteLine(ConferenceLine(0, records_.DirListPath(0), name));

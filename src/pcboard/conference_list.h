@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "config/run_status.h"
+#include "base/run_status.h"
 #include "config/selection_list.h"
 #include "host/file_streams.h"
 #include "host/file_system.h"
@@ -49,8 +49,8 @@ class ConferenceList {
   ConferenceList(FileSystem& fs, std::string_view cnames, bool main_board,
                  TextLineWriter* in_memory);
 
-  std::unique_ptr<ReadableFile> names_;
-  std::unique_ptr<ReadableFile> additions_;
+  ByteFileReader names_;
+  ByteFileReader additions_;
   std::unique_ptr<TextFileWriter> file_;  // "dirlist.$$$", unless the lines stay in memory
   TextLineWriter& list_;
   ConferenceRecords records_;

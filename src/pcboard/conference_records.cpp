@@ -18,35 +18,35 @@ std::string FieldOf(const std::string& bytes) { return std::string(EndAtNul(byte
 
 }  // namespace
 
-ConferenceRecords::ConferenceRecords(ReadableFile& names, ReadableFile& additions)
+ConferenceRecords::ConferenceRecords(ByteFileReader& names, ByteFileReader& additions)
     : names_(names), additions_(additions) {
-  const std::string header = ReadPadded(names_, 0, 2, FailurePoint::kReadRecordSize);
+  const std::string header = names_.ReadPadded(0, 2, FailurePoint::kReadRecordSize);
   record_size_ = LittleEndian16(header, 0);
   if (record_size_ == 0) {
-    throw Failure(kDivisionByZero, FailurePoint::kDivideByRecordSize, {},
-                  "its first two bytes give a record size of 0");
+    throw names_.ContentFailure(kDivisionByZero, FailurePoint::kDivideByRecordSize,
+                                "its first two bytes give a record size of 0");
   }
-  const Number length = static_cast<Number>(names_.Length(FailurePoint::kConferenceNamesLength));
+  const Number length = static_cast<Number>(names_.Length());
   num_of_conferences_ = (length - Number{2}) / static_cast<Number>(record_size_) - Number{1};
 }
 
 std::string ConferenceRecords::ConfName(int64_t conference) {
-  return FieldOf(ReadPadded(
-      names_, 2 + conference * record_size_, kConfNameLength,
+  return FieldOf(names_.ReadPadded(
+      2 + conference * record_size_, kConfNameLength,
       conference == 0 ? FailurePoint::kReadMainBoardName : FailurePoint::kReadConferenceName));
 }
 
 std::string ConferenceRecords::DirListPath(int64_t conference) {
-  return FieldOf(ReadPadded(
-      names_, (conference + 1) * record_size_ - 64, kDirListPathLength,
+  return FieldOf(names_.ReadPadded(
+      (conference + 1) * record_size_ - 64, kDirListPathLength,
       conference == 0 ? FailurePoint::kReadMainBoardPath : FailurePoint::kReadDirListPath));
 }
 
 std::string ConferenceRecords::FullConferenceName(int64_t conference) {
   std::string name = ConfName(conference);
   if (conference > 0) {
-    name += FieldOf(ReadPadded(additions_, kAddRecordSize * conference + kContinuationOffset,
-                               kContinuationLength, FailurePoint::kReadNameContinuation));
+    name += FieldOf(additions_.ReadPadded(kAddRecordSize * conference + kContinuationOffset,
+                                          kContinuationLength));
   }
   return name;
 }

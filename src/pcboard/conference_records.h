@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/file_system.h"
+#include "host/file_streams.h"
 #include "text/numbers.h"
 
 namespace listora {
@@ -16,7 +16,7 @@ namespace listora {
 class ConferenceRecords {
  public:
   // Reads the record size; a size of 0 is a division by zero (error 11).
-  ConferenceRecords(ReadableFile& names, ReadableFile& additions);
+  ConferenceRecords(ByteFileReader& names, ByteFileReader& additions);
 
   // (length - 2) / record size - 1, in single precision: a fraction shows a partial record.
   Number NumOfConferences() const { return num_of_conferences_; }
@@ -28,8 +28,8 @@ class ConferenceRecords {
   std::string FullConferenceName(int64_t conference);
 
  private:
-  ReadableFile& names_;
-  ReadableFile& additions_;
+  ByteFileReader& names_;
+  ByteFileReader& additions_;
   int64_t record_size_;
   Number num_of_conferences_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,24 @@ std::string ConferenceAdditionsFile(const std::vector<std::string>& continuation
 
 std::string Nuls(size_t count) { return std::string(count, '\0'); }
 
+constexpr std::string_view kNamesPath = "C:\\PCB\\CNAMES.@@@";
+
+// CNAMES.@@@ and CNAMES.ADD as the conference stage opens them, holding `bytes`.
+ByteFileReader NamesFile(std::string bytes) {
+  return ByteFileReader(std::make_unique<MemoryReadableFile>(std::move(bytes)), kNamesPath,
+                        ReadRole::kConferenceNames);
+}
+ByteFileReader AdditionsFile(std::string bytes) {
+  return ByteFileReader(std::make_unique<MemoryReadableFile>(std::move(bytes)),
+                        "C:\\PCB\\CNAMES.ADD", ReadRole::kConferenceAdditions);
+}
+
 constexpr int kRecordSize = 100;
 
 TEST(ConferenceRecordsTest, FieldsEndAtTheirFirstNulOrKeepTheirWholeWidth) {
   const std::string path33 = "C:\\" + std::string(30, 'P');
   const std::string continuation47(47, 'C');
-  MemoryReadableFile names(ConferenceNamesFile(
+  ByteFileReader names = NamesFile(ConferenceNamesFile(
       kRecordSize, {
                        {"MAIN BOARD" + Nuls(4), "C:\\PCB\\MAIN.LST" + Nuls(18)},
                        {"ABCDEFGHIJKLMN", path33},
@@ -75,7 +88,7 @@ TEST(ConferenceRecordsTest, FieldsEndAtTheirFirstNulOrKeepTheirWholeWidth) {
   std::string additions = ConferenceAdditionsFile(
       {"MUST NOT SHOW" + Nuls(1), "OPQ" + Nuls(44), Nuls(47), continuation47});
   additions += std::string(208, '#') + "ZZ";
-  MemoryReadableFile add_file(additions);
+  ByteFileReader add_file = AdditionsFile(additions);
   ConferenceRecords records(names, add_file);
 
   struct Expected {
@@ -100,8 +113,8 @@ TEST(ConferenceRecordsTest, FieldsEndAtTheirFirstNulOrKeepTheirWholeWidth) {
 }
 
 TEST(ConferenceRecordsTest, RecordsPastTheEndOfTheFileReadAsEmptyFields) {
-  MemoryReadableFile names(std::string{static_cast<char>(kRecordSize), 0});
-  MemoryReadableFile additions("");
+  ByteFileReader names = NamesFile(std::string{static_cast<char>(kRecordSize), 0});
+  ByteFileReader additions = AdditionsFile("");
   ConferenceRecords records(names, additions);
   EXPECT_EQ(records.FullConferenceName(0), "");
   EXPECT_EQ(records.DirListPath(0), "");
@@ -123,8 +136,8 @@ TEST(ConferenceRecordsTest, NumOfConferencesIsTheLastRecordNumberWithItsFraction
     SCOPED_TRACE(c.length);
     std::string bytes(c.length, '\0');
     bytes[0] = static_cast<char>(kRecordSize);
-    MemoryReadableFile names(bytes);
-    MemoryReadableFile additions("");
+    ByteFileReader names = NamesFile(bytes);
+    ByteFileReader additions = AdditionsFile("");
     EXPECT_FLOAT_EQ(ConferenceRecords(names, additions).NumOfConferences(), c.expected);
   }
 }
@@ -162,10 +175,18 @@ TEST(ConferenceRecordsTest, PositionsPast16MibAreExact) {
   constexpr uint64_t kPathOf300 = 301 * kSize - 64;  // 19,725,971
   constexpr uint64_t kAdditionOf65537 = 256 * 65537 + 208;
   static_assert(kNameOf301 > (1 << 24) && kNameOf301 % 2 == 1 && kPathOf300 % 2 == 1);
-  SparseFile names(2 + 400 * kSize, {{0, Word(kSize)},
-                                     {kNameOf301, std::string("NAME301\0", 8)},
-                                     {kPathOf300, std::string("C:\\PATH300\0", 11)}});
-  SparseFile additions(256 * 65538, {{kAdditionOf65537, std::string(" CONTINUED\0", 11)}});
+  ByteFileReader names(
+      std::make_unique<SparseFile>(
+          2 + 400 * kSize,
+          std::map<uint64_t, std::string>{{0, Word(kSize)},
+                                          {kNameOf301, std::string("NAME301\0", 8)},
+                                          {kPathOf300, std::string("C:\\PATH300\0", 11)}}),
+      kNamesPath, ReadRole::kConferenceNames);
+  ByteFileReader additions(
+      std::make_unique<SparseFile>(
+          256 * 65538,
+          std::map<uint64_t, std::string>{{kAdditionOf65537, std::string(" CONTINUED\0", 11)}}),
+      "C:\\PCB\\CNAMES.ADD", ReadRole::kConferenceAdditions);
   ConferenceRecords records(names, additions);
   EXPECT_EQ(records.ConfName(301), "NAME301");
   EXPECT_EQ(records.DirListPath(300), "C:\\PATH300");
@@ -176,13 +197,14 @@ TEST(ConferenceRecordsTest, RecordSizeZeroIsADivisionByZero) {
   for (const std::string& bytes :
        {std::string(2 + 3 * kRecordSize, '\0'), std::string(), std::string(1, '\0')}) {
     SCOPED_TRACE(bytes.size());
-    MemoryReadableFile names(bytes);
-    MemoryReadableFile additions("");
+    ByteFileReader names = NamesFile(bytes);
+    ByteFileReader additions = AdditionsFile("");
     try {
       ConferenceRecords records(names, additions);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.error_number(), kDivisionByZero);
+      EXPECT_EQ(failure.dos_path(), kNamesPath);
     }
   }
 }
@@ -194,12 +216,13 @@ TEST(ConferenceRecordsTest, RecordSizeBelow64ReadsBeforeTheStartOfTheFile) {
     std::string bytes(2 + 4 * static_cast<size_t>(record_size), 'x');
     bytes[0] = static_cast<char>(record_size);
     bytes[1] = 0;
-    MemoryReadableFile names(bytes);
-    MemoryReadableFile additions("");
+    ByteFileReader names = NamesFile(bytes);
+    ByteFileReader additions = AdditionsFile("");
     ConferenceRecords records(names, additions);
     try {
       records.DirListPath(conference);
     } catch (const Failure& failure) {
+      EXPECT_EQ(failure.dos_path(), kNamesPath);
       return failure.error_number();
     }
     return 0;

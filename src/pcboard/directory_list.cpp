@@ -7,6 +7,7 @@
 #include "config/work_files.h"
 #include "host/file_streams.h"
 #include "pcboard/conference_list.h"
+#include "text/printable_text.h"
 #include "text/text_rules.h"
 
 namespace listora {
@@ -24,10 +25,9 @@ class PassOverSteps : public ConferenceSteps {
   void Collected(std::string_view conference_line, size_t, const Failure* failure) override {
     if (failure == nullptr) return;
     ++passed_over_;
-    status_.PassedOver(*failure, DirListPathOfLine(conference_line),
-                       "the rest of conference " +
-                           std::string(TrimBlanks(Columns(conference_line, 1, 9))) + " (" +
-                           std::string(ColumnsFrom(conference_line, 50)) + ")");
+    status_.PassedOver(*failure, "the rest of conference " +
+                                     std::string(TrimBlanks(Columns(conference_line, 1, 9))) +
+                                     " (" + std::string(ColumnsFrom(conference_line, 50)) + ")");
   }
 
   int64_t passed_over() const { return passed_over_; }
@@ -39,17 +39,22 @@ class PassOverSteps : public ConferenceSteps {
 
 }  // namespace
 
-void AddDirectoryListFile(ReadableFile& file, std::string_view conference_name,
+void AddDirectoryListFile(ByteFileReader& file, std::string_view conference_name,
                           DirectoryTable& table) {
-  const uint64_t records = file.Length(FailurePoint::kDirListFileLength) / kRecordSize;
+  const uint64_t records = file.Length() / kRecordSize;
   std::string chunk;
   for (uint64_t first = 0; first < records; first += kRecordsPerRead) {
     const uint64_t count = std::min(kRecordsPerRead, records - first);
-    chunk = ReadPadded(file, static_cast<int64_t>(first * kRecordSize), count * kRecordSize,
-                       FailurePoint::kReadDirListRecord);
+    chunk = file.ReadPadded(static_cast<int64_t>(first * kRecordSize), count * kRecordSize);
     for (uint64_t i = 0; i < count; ++i) {
-      table.Add(EntryFromRecord(std::string_view(chunk).substr(i * kRecordSize, kRecordSize),
-                                conference_name));
+      const std::string_view record = std::string_view(chunk).substr(i * kRecordSize, kRecordSize);
+      if (!table.Add(EntryFromRecord(record, conference_name))) {
+        throw file.ContentFailure(kSubscriptOutOfRange, FailurePoint::kStoreDirectory,
+                                  "the directory table is full: it holds " +
+                                      std::to_string(DirectoryTable::kRows) + " directories, and " +
+                                      PrintableDosText(EntryFromRecord(record, {}).Path) +
+                                      " would be one more");
+      }
     }
   }
 }
@@ -60,9 +65,8 @@ std::string_view DirListPathOfLine(std::string_view conference_line) {
 
 void AddConferenceDirectories(FileSystem& fs, std::string_view conference_line,
                               DirectoryTable& table) {
-  const auto file =
-      fs.OpenForReading(DirListPathOfLine(conference_line), FailurePoint::kOpenDirListFile);
-  AddDirectoryListFile(*file, ColumnsFrom(conference_line, 50), table);
+  ByteFileReader file(fs, DirListPathOfLine(conference_line), ReadRole::kDirListFile);
+  AddDirectoryListFile(file, ColumnsFrom(conference_line, 50), table);
 }
 
 void CollectDirectories(FileSystem& fs, TextLineReader& conferences, RunStatus& status,
@@ -73,14 +77,14 @@ void CollectDirectories(FileSystem& fs, TextLineReader& conferences, RunStatus& 
     std::string_view line;
     try {
       if (!conferences.HasLine()) break;
-      line = conferences.NextLine(FailurePoint::kReadConferenceLine);
+      line = conferences.NextLine();
       failed_reads = 0;
     } catch (const Failure& failure) {
       // A failed read of the list passes over one line under the conference policy; a
       // read that keeps failing would never end the stage, so a second one in a row stops
       // the run.
       if (!shown || ++failed_reads > 1) throw;
-      status.PassedOver(failure, kDirectoryListFile, "a line of the conference list");
+      status.PassedOver(failure, "a line of the conference list");
       continue;
     }
     status.ShowConferenceScreen(line, num_of_conferences);
@@ -101,13 +105,10 @@ int64_t BuildDirectoryList(FileSystem& fs, RunStatus& status, Number num_of_conf
   DirectoryTable table;
   PassOverSteps steps(status);
   {
-    TextFileReader conferences(fs, kDirectoryListFile, FailurePoint::kOpenConferenceList,
-                               FailurePoint::kReadConferenceLine);
+    TextFileReader conferences(fs, kDirectoryListFile, ReadRole::kConferenceList);
     CollectDirectories(fs, conferences.lines(), status, num_of_conferences, table, steps);
   }
-  TextFileWriter list(fs, kDirectoryListFile, WriteMode::kCreate,
-                      FailurePoint::kCreateDirectoryList, FailurePoint::kWriteDirectoryLine,
-                      FailurePoint::kCloseDirectoryList);
+  TextFileWriter list(fs, kDirectoryListFile, WriteMode::kCreate, WriteRole::kDirectoryList);
   WriteDirectoryList(table, list.lines());
   list.Close();
   return steps.passed_over();

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "base/failure.h"
-#include "config/run_status.h"
+#include "base/run_status.h"
+#include "host/file_streams.h"
 #include "host/file_system.h"
 #include "pcboard/directory_table.h"
 #include "text/numbers.h"
@@ -14,8 +15,9 @@
 namespace listora {
 
 // Adds the directories of one conference's directory-list file (96-byte records; an
-// incomplete last record is never read) to the table.
-void AddDirectoryListFile(ReadableFile& file, std::string_view conference_name,
+// incomplete last record is never read) to the table. A new directory that does not fit in
+// the table is a subscript out of range (error 9).
+void AddDirectoryListFile(ByteFileReader& file, std::string_view conference_name,
                           DirectoryTable& table);
 
 // The directory-list file named by a line of the conference list: columns 10 to 48, trailing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ using test_files::MemoryReadableFile;
 
 std::string Blanks(size_t count) { return std::string(count, ' '); }
 
+// A conference's directory-list file holding `bytes`.
+ByteFileReader ListFile(std::string bytes) {
+  return ByteFileReader(std::make_unique<MemoryReadableFile>(std::move(bytes)), "C:\\PCB\\CONF.LST",
+                        ReadRole::kDirListFile);
+}
+
 std::vector<std::string> Paths(const DirectoryTable& table) {
   std::vector<std::string> paths;
   for (const DirectoryEntry& row : table.rows()) paths.push_back(row.Path);
@@ -30,21 +37,21 @@ std::vector<std::string> Paths(const DirectoryTable& table) {
 
 TEST(AddDirectoryListFileTest, ReadsWholeRecordsOnly) {
   // 200 bytes: two records and 8 bytes of a third, which are never read.
-  MemoryReadableFile file(DirListRecord("C:\\ONE", "") + DirListRecord("C:\\TWO", "") +
-                          "C:\\LOST ");
+  ByteFileReader file =
+      ListFile(DirListRecord("C:\\ONE", "") + DirListRecord("C:\\TWO", "") + "C:\\LOST ");
   DirectoryTable table;
   AddDirectoryListFile(file, "Conf", table);
   EXPECT_EQ(Paths(table), (std::vector<std::string>{"C:\\ONE", "C:\\TWO"}));
 
-  MemoryReadableFile empty("");
+  ByteFileReader empty = ListFile("");
   AddDirectoryListFile(empty, "Conf", table);
   EXPECT_EQ(table.EntryCount(), 2U);
 }
 
 TEST(AddDirectoryListFileTest, BlankPathsAddNothingAndDuplicatesKeepTheirFirstRecord) {
-  MemoryReadableFile file(DirListRecord("  c:\\files\\dir1 ", "First") +
-                          DirListRecord("", "Blank") + DirListRecord("C:\\FILES\\DIR2", "Second") +
-                          DirListRecord("C:\\FILES\\DIR1", "Again"));
+  ByteFileReader file = ListFile(
+      DirListRecord("  c:\\files\\dir1 ", "First") + DirListRecord("", "Blank") +
+      DirListRecord("C:\\FILES\\DIR2", "Second") + DirListRecord("C:\\FILES\\DIR1", "Again"));
   DirectoryTable table;
   AddDirectoryListFile(file, "Main Board", table);
   ASSERT_EQ(Paths(table), (std::vector<std::string>{"C:\\FILES\\DIR1", "C:\\FILES\\DIR2"}));
@@ -56,16 +63,21 @@ TEST(AddDirectoryListFileTest, FullTableFailsAtTheFirstNewPathAfterKnownOnes) {
   DirectoryTable table;
   for (int row = 1; row <= 2500; ++row) table.Add({"C:\\D" + std::to_string(row), "", ""});
 
-  MemoryReadableFile known(DirListRecord("C:\\D1", "") + DirListRecord("c:\\d2", ""));
+  ByteFileReader known = ListFile(DirListRecord("C:\\D1", "") + DirListRecord("c:\\d2", ""));
   EXPECT_NO_THROW(AddDirectoryListFile(known, "Conf", table));
 
-  MemoryReadableFile with_new(DirListRecord("C:\\D1", "") + DirListRecord("C:\\D2", "") +
-                              DirListRecord("C:\\NEW", "") + DirListRecord("C:\\D3", ""));
+  ByteFileReader with_new = ListFile(DirListRecord("C:\\D1", "") + DirListRecord("C:\\D2", "") +
+                                     DirListRecord("C:\\NEW", "") + DirListRecord("C:\\D3", ""));
   try {
     AddDirectoryListFile(with_new, "Conf", table);
     ADD_FAILURE() << "a new path was stored in a full table";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), kSubscriptOutOfRange);
+    EXPECT_EQ(failure.point(), FailurePoint::kStoreDirectory);
+    EXPECT_EQ(failure.dos_path(), "C:\\PCB\\CONF.LST");
+    EXPECT_EQ(failure.reason(),
+              "the directory table is full: it holds 2500 directories, and C:\\NEW would be one "
+              "more");
   }
   EXPECT_EQ(table.EntryCount(), 2500U);
 }

@@ -1,7 +1,5 @@
 #include "pcboard/directory_table.h"
 
-#include "base/failure.h"
-#include "text/printable_text.h"
 #include "text/text_rules.h"
 #include "text/work_file_field.h"
 
@@ -12,17 +10,14 @@ std::string TrimmedUpper(std::string_view text) { return UpperCase(TrimBlanks(te
 
 }  // namespace
 
-void DirectoryTable::Add(DirectoryEntry entry) {
-  if (entry.Path.empty()) return;
+bool DirectoryTable::Add(DirectoryEntry entry) {
+  if (entry.Path.empty()) return true;
   std::string path = WorkFileFieldText(entry.Path);
-  if (paths_.contains(path)) return;
-  if (rows_.size() >= kRows) {
-    throw Failure(kSubscriptOutOfRange, FailurePoint::kStoreDirectory, {},
-                  "the directory table is full: it holds " + std::to_string(kRows) +
-                      " directories, and " + PrintableDosText(entry.Path) + " would be one more");
-  }
+  if (paths_.contains(path)) return true;
+  if (rows_.size() >= kRows) return false;
   paths_.insert(std::move(path));
   rows_.push_back(std::move(entry));
+  return true;
 }
 
 DirectoryEntry EntryFromRecord(std::string_view record, std::string_view conference_name) {

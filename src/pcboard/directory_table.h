@@ -27,9 +27,9 @@ class DirectoryTable {
   static constexpr size_t kRows = 2500;
 
   // Adds the entry unless its Path is empty or known in that form (a Path of NULs alone is
-  // not empty, and is known as ""); the row keeps the entry as it came. A new Path with every
-  // row in use does not fit (error 9).
-  void Add(DirectoryEntry entry);
+  // not empty, and is known as ""); the row keeps the entry as it came. False for a new Path
+  // with every row in use, which does not fit.
+  bool Add(DirectoryEntry entry);
 
   size_t EntryCount() const { return rows_.size(); }
   const std::vector<DirectoryEntry>& rows() const { return rows_; }

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ void BM_DirectoryListDuplicates(benchmark::State& state) {
   for (auto _ : state) {
     DirectoryTable table;
     for (int conference = 0; conference < conferences; ++conference) {
-      MemoryReadableFile file(list);
+      ByteFileReader file(std::make_unique<MemoryReadableFile>(list), "C:\\PCB\\DIR.LST",
+                          ReadRole::kDirListFile);
       AddDirectoryListFile(file, "Conference", table);
     }
     benchmark::DoNotOptimize(table.EntryCount());

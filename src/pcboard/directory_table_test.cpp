@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/failure.h"
 #include "pcboard/directory_list_record_for_test.h"
 #include "text/byte_stream.h"
 
@@ -92,14 +91,10 @@ TEST(DirectoryTableTest, FullTableRefusesOnlyANewPath) {
   for (int row = 1; row <= 2500; ++row) table.Add({"C:\\D" + std::to_string(row), "", ""});
   ASSERT_EQ(table.EntryCount(), 2500U);
 
-  EXPECT_NO_THROW(table.Add({"C:\\D1", "AGAIN", ""}));
-  EXPECT_NO_THROW(table.Add({"C:\\D2500", "AGAIN", ""}));
-  try {
-    table.Add({"C:\\D2501", "", ""});
-    ADD_FAILURE() << "a 2501st path was stored";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), kSubscriptOutOfRange);
-  }
+  EXPECT_TRUE(table.Add({"C:\\D1", "AGAIN", ""}));
+  EXPECT_TRUE(table.Add({"C:\\D2500", "AGAIN", ""}));
+  EXPECT_TRUE(table.Add({"", "EMPTY PATH", ""}));
+  EXPECT_FALSE(table.Add({"C:\\D2501", "", ""}));
   EXPECT_EQ(table.EntryCount(), 2500U);
   EXPECT_EQ(table.rows().back().Path, "C:\\D2500");
   EXPECT_EQ(table.rows().front().Description, "");

@@ -106,8 +106,8 @@ IndexHeader ParseIndexHeader(std::string_view bytes) {
 }
 
 IndexHeader LoadIndexHeader(FileSystem& fs, std::string_view index_file) {
-  const auto file = fs.OpenForReading(index_file, FailurePoint::kOpenIndexHeader);
-  return ParseIndexHeader(ReadPadded(*file, 0, kHeaderSize, FailurePoint::kReadIndexHeader));
+  ByteFileReader file(fs, index_file, ReadRole::kIndexHeader);
+  return ParseIndexHeader(file.ReadPadded(0, kHeaderSize));
 }
 
 IndexProbe::IndexProbe(std::string_view name_field) {
@@ -133,8 +133,8 @@ uint64_t FileIndex::ReachableBytes(const IndexHeader& header) {
   return static_cast<uint64_t>(std::max(names_end, paths_end));
 }
 
-FileIndex::FileIndex(const IndexHeader& header, std::string image)
-    : header_(header), image_(std::move(image)) {
+FileIndex::FileIndex(const IndexHeader& header, std::string image, std::string path)
+    : header_(header), image_(std::move(image)), path_(std::move(path)) {
   const auto end = static_cast<uint32_t>(LastReachableRecord(header_));
   std::string names;  // the 11-byte names of the records, NUL past the end of the file
   names.reserve(size_t{end} * kNameLength);
@@ -249,7 +249,7 @@ FileIndex::PathSpan FileIndex::SpanOfPath(uint16_t path_number) const {
 
 std::string_view FileIndex::PathText(uint16_t path_number, PathSpan span) const {
   if (span.size == PathSpan::kNoEnd) {
-    throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord, {},
+    throw Failure(kInvalidArgument, FailurePoint::kEndOfPathRecord, path_,
                   "path record " + std::to_string(path_number) + " has no NUL in its " +
                       std::to_string(kPathRecordSize) + " bytes");
   }
@@ -282,10 +282,9 @@ bool FileIndex::RangeHolds(uint32_t record) const {
 }
 
 FileIndex LoadFileIndex(FileSystem& fs, std::string_view index_file, const IndexHeader& header) {
-  const auto file = fs.OpenForReading(index_file, FailurePoint::kOpenIndexForLookup);
-  const uint64_t length =
-      std::min(file->Length(FailurePoint::kIndexLength), FileIndex::ReachableBytes(header));
-  return FileIndex(header, ReadPadded(*file, 0, length, FailurePoint::kReadIndexForLookup));
+  ByteFileReader file(fs, index_file, ReadRole::kIndex);
+  const uint64_t length = std::min(file.Length(), FileIndex::ReachableBytes(header));
+  return FileIndex(header, file.ReadPadded(0, length), std::string(index_file));
 }
 
 FileLocation IndexFileLocator::LookupFileLocation(const IndexProbe& probe) {

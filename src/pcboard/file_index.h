@@ -68,8 +68,9 @@ struct FileLocation {
 class FileIndex {
  public:
   // `image` is the index file from its first byte, at least as far as any range or path
-  // record can reach (bytes past its end count as NUL).
-  FileIndex(const IndexHeader& header, std::string image);
+  // record can reach (bytes past its end count as NUL); `path` is the file's DOS path, which
+  // a failure of what it holds names.
+  FileIndex(const IndexHeader& header, std::string image, std::string path);
 
   // The number of bytes of the file a look-up can ever read.
   static uint64_t ReachableBytes(const IndexHeader& header);
@@ -125,6 +126,7 @@ class FileIndex {
   std::vector<Slot> slots_;
   std::vector<NameGroup> groups_;
   std::vector<uint32_t> records_by_name_;  // record numbers by name, each name's in file order
+  std::string path_;                       // the index file's DOS path, for its failures
 };
 
 // The index named by `index_file` with the header read from it, in memory.

@@ -22,7 +22,7 @@ void BM_LookupFileLocation(benchmark::State& state) {
   const int name_count = static_cast<int>(state.range(0));
   const int letters = static_cast<int>(state.range(1));
   const std::string file = SyntheticIndexFile(name_count, letters, 1000);
-  const FileIndex index(ParseIndexHeader(file), file);
+  const FileIndex index(ParseIndexHeader(file), file, "C:\\PCB\\FILES.IDX");
 
   // Names spread over the whole index, found ones and missing ones in turn.
   std::vector<std::string> probes;
@@ -54,7 +54,7 @@ void BM_LookupPrefetchedAhead(benchmark::State& state) {
   constexpr size_t kAhead = 3;
   const bool prefetch = state.range(0) != 0;
   const std::string file = SyntheticIndexFile(kNames, 26, 1000);
-  const FileIndex index(ParseIndexHeader(file), file);
+  const FileIndex index(ParseIndexHeader(file), file, "C:\\PCB\\FILES.IDX");
   std::vector<std::string> names;
   for (int i = 0; i < 65536; ++i) {
     const int number = static_cast<int>((static_cast<long long>(i) * 40503) % kNames);
@@ -79,7 +79,7 @@ void BM_LoadFileIndex(benchmark::State& state) {
   const std::string file = SyntheticIndexFile(static_cast<int>(state.range(0)), 26, 1000);
   const IndexHeader header = ParseIndexHeader(file);
   for (auto _ : state) {
-    const FileIndex index(header, file);
+    const FileIndex index(header, file, "C:\\PCB\\FILES.IDX");
     benchmark::DoNotOptimize(&index);
   }
 }

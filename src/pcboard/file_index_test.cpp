@@ -23,6 +23,8 @@ using test_files::LiteralIndexKey;
 using test_files::LiteralLookup;
 using test_files::MemoryFileSystem;
 
+constexpr std::string_view kIndexPath = "C:\\PCB\\DLPATH.IDX";
+
 std::string_view Find(const FileIndex& index, std::string_view name_field) {
   return index.LookupFileLocation(IndexProbe(name_field)).directory;
 }
@@ -177,7 +179,7 @@ TEST(LookupFileLocationTest, AgreesWithTheLiteralSearchOnSmallIndexes) {
   for (size_t i = 0; i < indexes.size(); ++i) {
     for (const std::string& probe : Probes()) {
       SCOPED_TRACE("index " + std::to_string(i) + ", name " + probe);
-      const FileIndex index(ParseIndexHeader(indexes[i]), indexes[i]);
+      const FileIndex index(ParseIndexHeader(indexes[i]), indexes[i], std::string(kIndexPath));
       EXPECT_EQ(ProgramLookup(index, probe), LiteralLookup(indexes[i], probe));
     }
   }
@@ -185,7 +187,7 @@ TEST(LookupFileLocationTest, AgreesWithTheLiteralSearchOnSmallIndexes) {
 
 TEST(LookupFileLocationTest, FirstMatchInTheRangeAndPathNumberFirstPlus256TimesSecond) {
   const std::string file = GroupedIndex();
-  const FileIndex index(ParseIndexHeader(file), file);
+  const FileIndex index(ParseIndexHeader(file), file, std::string(kIndexPath));
   EXPECT_EQ(Find(index, "readme.txt  "), "C:\\BIG\\");
   EXPECT_EQ(Find(index, "ALPHA.ZIP"), "C:\\ALPHA\\FIRST\\");
   EXPECT_EQ(Find(index, "1STFILE.ZIP"), "C:\\DIGITS\\");
@@ -202,7 +204,7 @@ TEST(LookupFileLocationTest, FirstMatchInTheRangeAndPathNumberFirstPlus256TimesS
 
 TEST(LookupFileLocationTest, RangesAndPathsPastNameCountAndPastTheEndOfTheFile) {
   const std::string file = RangesPastTheEnd();
-  const FileIndex index(ParseIndexHeader(file), file);
+  const FileIndex index(ParseIndexHeader(file), file, std::string(kIndexPath));
   EXPECT_EQ(Find(index, "BETA.ZIP"), "C:\\BETA\\");
   EXPECT_EQ(Find(index, "BOGUS.ZIP"), "C:\\FROM\\PATHS\\");
   EXPECT_EQ(Find(index, "BRAVO.ZIP"), "C:\\TAIL");
@@ -215,7 +217,7 @@ TEST(LookupFileLocationTest, ARangeOfNoRecordsFindsNothing) {
   const std::string file = IndexFile(
       3, {{1, 0}, {2, 0}, {3, 2}, {4, 1}, {26, 3}},
       {{"BETA    ZIP", 0, 0}, {"CAT     ZIP", 0, 0}, {"CAT     ZIP", 0, 0}}, {"C:\\FOUND\\"});
-  const FileIndex index(ParseIndexHeader(file), file);
+  const FileIndex index(ParseIndexHeader(file), file, std::string(kIndexPath));
   EXPECT_EQ(Find(index, "BETA.ZIP"), "C:\\FOUND\\");
   EXPECT_EQ(Find(index, "CAT.ZIP"), "");
   EXPECT_EQ(LiteralLookup(file, "CAT.ZIP"), LiteralAnswer{});
@@ -224,12 +226,13 @@ TEST(LookupFileLocationTest, ARangeOfNoRecordsFindsNothing) {
 TEST(LookupFileLocationTest, APathRecordWithoutNulIsAnInvalidArgument) {
   const std::string file =
       IndexFile(1, {{1, 0}, {2, 1}, {26, 1}}, {{"ALPHA   ZIP", 0, 0}}, {std::string(64, 'X'), ""});
-  const FileIndex index(ParseIndexHeader(file), file);
+  const FileIndex index(ParseIndexHeader(file), file, std::string(kIndexPath));
   try {
     Find(index, "ALPHA.ZIP");
     ADD_FAILURE() << "a path without end was returned";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), kInvalidArgument);
+    EXPECT_EQ(failure.dos_path(), kIndexPath);
   }
   EXPECT_TRUE(LiteralLookup(file, "ALPHA.ZIP").path_without_nul);
 }
@@ -278,7 +281,7 @@ TEST(LookupFileLocationTest, AnswersNameFieldsOfEveryShape) {
   for (int k = 2; k <= 26; ++k) letter_table[k] = static_cast<int>(keys.size());
   const int count = static_cast<int>(keys.size());
   const std::string file = IndexFile(count, letter_table, records, paths);
-  const FileIndex index(ParseIndexHeader(file), file);
+  const FileIndex index(ParseIndexHeader(file), file, std::string(kIndexPath));
   EXPECT_GE(count, 15);
   for (const std::string& field : fields) {
     SCOPED_TRACE("\"" + field + "\"");
@@ -296,7 +299,7 @@ TEST(LookupFileLocationTest, APrefetchChangesNoAnswer) {
     fields.push_back(extra);
   }
   for (const std::string& file : {GroupedIndex(), RangesPastTheEnd(), no_end}) {
-    const FileIndex index(ParseIndexHeader(file), file);
+    const FileIndex index(ParseIndexHeader(file), file, std::string(kIndexPath));
     for (const std::string& prefetched : fields) {
       for (const std::string& asked : fields) {
         SCOPED_TRACE("prefetched \"" + prefetched + "\", asked \"" + asked + "\"");

@@ -1,6 +1,5 @@
 #include "pcboard/pcboard_dat.h"
 
-#include "base/failure.h"
 #include "host/file_streams.h"
 
 namespace listora {
@@ -9,20 +8,20 @@ namespace {
 constexpr int kBoardNameLine = 94;
 constexpr int kCnamesLine = 31;
 
-}  // namespace
-
-std::string ReadLineNumber(TextLineReader& text, int number, FailurePoint read_point) {
+// Line `number` (from 1) of a text just opened.
+std::string ReadLineNumber(TextFileReader& text, int number) {
   std::string line;
   for (int i = 1; i <= number; ++i) {
     if (!text.HasLine()) {
-      throw Failure(kInputPastEnd, read_point, {},
-                    "it ends after line " + std::to_string(i - 1) + ", before line " +
-                        std::to_string(number));
+      throw text.ContentFailure(kInputPastEnd, "it ends after line " + std::to_string(i - 1) +
+                                                   ", before line " + std::to_string(number));
     }
-    line = text.ReadLine(read_point);
+    line = text.ReadLine();
   }
   return line;
 }
+
+}  // namespace
 
 std::string PcboardDatPath(std::string_view pcb_dir) {
   return std::string(pcb_dir) + "\\pcboard.dat";
@@ -32,15 +31,12 @@ BoardValues ReadPcboardDat(FileSystem& fs, std::string_view pcb_dir) {
   const std::string path = PcboardDatPath(pcb_dir);
   BoardValues values;
   {
-    TextFileReader file(fs, path, FailurePoint::kOpenPcboardDatFirst,
-                        FailurePoint::kReadPcboardDatFirst);
-    values.BBSName =
-        ReadLineNumber(file.lines(), kBoardNameLine, FailurePoint::kReadPcboardDatFirst);
+    TextFileReader file(fs, path, ReadRole::kPcboardDatFirst);
+    values.BBSName = ReadLineNumber(file, kBoardNameLine);
   }
   {
-    TextFileReader file(fs, path, FailurePoint::kOpenPcboardDatSecond,
-                        FailurePoint::kReadPcboardDatSecond);
-    values.Cnames = ReadLineNumber(file.lines(), kCnamesLine, FailurePoint::kReadPcboardDatSecond);
+    TextFileReader file(fs, path, ReadRole::kPcboardDatSecond);
+    values.Cnames = ReadLineNumber(file, kCnamesLine);
   }
   return values;
 }

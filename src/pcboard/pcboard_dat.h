@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "host/file_system.h"
-#include "text/text_lines.h"
 
 namespace listora {
 
@@ -15,13 +14,11 @@ struct BoardValues {
   std::string Cnames;   // line 31: base path of CNAMES.@@@ and CNAMES.ADD
 };
 
-// Line `number` (from 1) of a text; a text with fewer lines fails with error 62.
-std::string ReadLineNumber(TextLineReader& text, int number, FailurePoint read_point);
-
 // The path of PCBOARD.DAT in PcbDir: plain concatenation, as the board's tools form it.
 std::string PcboardDatPath(std::string_view pcb_dir);
 
-// Reads BBSName and Cnames from PcbDir + "\pcboard.dat", shared with the running board.
+// Reads BBSName and Cnames from PcbDir + "\pcboard.dat", shared with the running board. A file
+// of fewer lines than a value needs is too short (error 62).
 BoardValues ReadPcboardDat(FileSystem& fs, std::string_view pcb_dir);
 
 }  // namespace listora

@@ -21,9 +21,8 @@ void ConsoleStatus::ShowPageFileName(std::string_view page_file_name) {
   listora::ShowPageFileName(console_, page_file_name);
 }
 
-void ConsoleStatus::PassedOver(const Failure& failure, std::string_view file,
-                               std::string_view passed_over) {
-  diagnostics_.PassedOver(failure, file, passed_over);
+void ConsoleStatus::PassedOver(const Failure& failure, std::string_view passed_over) {
+  diagnostics_.PassedOver(failure, passed_over);
 }
 
 void ConsoleStatus::Warn(std::string_view file, std::string_view warning) {

@@ -1,7 +1,7 @@
 #ifndef LISTORA_RUN_CONSOLE_STATUS_H_
 #define LISTORA_RUN_CONSOLE_STATUS_H_
 
-#include "config/run_status.h"
+#include "base/run_status.h"
 #include "run/console.h"
 #include "run/diagnostics.h"
 
@@ -18,8 +18,7 @@ class ConsoleStatus : public RunStatus {
   void ShowConferenceScreen(std::string_view conference_line, Number num_of_conferences) override;
   void ShowPageScreen(std::string_view directory_path) override;
   void ShowPageFileName(std::string_view page_file_name) override;
-  void PassedOver(const Failure& failure, std::string_view file,
-                  std::string_view passed_over) override;
+  void PassedOver(const Failure& failure, std::string_view passed_over) override;
   void Warn(std::string_view file, std::string_view warning) override;
 
  private:

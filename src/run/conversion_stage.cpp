@@ -64,8 +64,7 @@ void WalkDirectoryList(TextLineReader& directories, int64_t& page_number, Direct
   page_number = 0;
   while (directories.HasLine()) {
     ++page_number;
-    const DirectoryEntry entry =
-        ParseDirectoryListLine(directories.NextLine(FailurePoint::kReadDirectoryListLine));
+    const DirectoryEntry entry = ParseDirectoryListLine(directories.NextLine());
     if (!steps.PassesOver(entry)) steps.Convert(entry, page_number);
   }
 }
@@ -82,23 +81,19 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
                     FailurePoint::kRemoveOldFindData);
   fs.RemoveIfExists(settings.HtmlDir + std::string(kFeedName), FailurePoint::kRemoveOldFeed);
 
-  TextFileWriter contents(fs, kContentsFile, WriteMode::kCreate, FailurePoint::kCreateContents,
-                          FailurePoint::kWriteContentsLine, FailurePoint::kCloseContents);
-  TextFileReader directories(fs, kDirectoryListFile, FailurePoint::kOpenDirectoryListForConversion,
-                             FailurePoint::kReadDirectoryListLine);
+  TextFileWriter contents(fs, kContentsFile, WriteMode::kCreate, WriteRole::kContents);
+  TextFileReader directories(fs, kDirectoryListFile, ReadRole::kDirectoryList);
   IndexFileLocator locator(fs, settings.IndexFile, state.index);
   SideFileOnDisk side_file(fs);
   EntryFormatter formatter(settings, locator, side_file);
-  PathList members(settings.MembersFile, PathList::LineForm::kAsWritten,
-                   FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList, &status);
-  PathList skip_list(settings.SkipFile, PathList::LineForm::kTrimmed, FailurePoint::kOpenSkipFile,
-                     FailurePoint::kReadSkipFile);
+  PathList members(settings.MembersFile, PathList::LineForm::kAsWritten, ReadRole::kMembersList,
+                   &status);
+  PathList skip_list(settings.SkipFile, PathList::LineForm::kTrimmed, ReadRole::kSkipList);
   std::optional<TextFileWriter> find_file;
   std::optional<FindData> find;
   if (state.find_page) {
     find_file.emplace(fs, settings.HtmlDir + std::string(kFindDataName), WriteMode::kReplace,
-                      FailurePoint::kCreateFindData, FailurePoint::kWriteFindData,
-                      FailurePoint::kCloseFindData);
+                      WriteRole::kFindData);
     find.emplace(find_file->lines(), LinkStartText(settings));
   }
   if (state.feed) state.new_files.emplace(LinkStartText(settings));

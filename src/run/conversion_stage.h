@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/run_status.h"
 #include "config/debug_log.h"
-#include "config/run_status.h"
 #include "host/file_system.h"
 #include "pcboard/directory_table.h"
 #include "run/run_state.h"

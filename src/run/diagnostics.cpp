@@ -7,18 +7,17 @@
 
 namespace listora {
 
-void Diagnostics::Stopped(const Failure& failure, std::string_view file) {
+void Diagnostics::Stopped(const Failure& failure) {
   text_ += "listora: ";
-  AppendFailure(failure, file);
+  AppendFailure(failure);
   text_ += '\n';
 }
 
-void Diagnostics::PassedOver(const Failure& failure, std::string_view file,
-                             std::string_view passed_over) {
+void Diagnostics::PassedOver(const Failure& failure, std::string_view passed_over) {
   text_ += "listora: warning: passed over ";
   text_ += PrintableDosText(passed_over);
   text_ += " after ";
-  AppendFailure(failure, file);
+  AppendFailure(failure);
   text_ += '\n';
 }
 
@@ -50,12 +49,11 @@ void Diagnostics::Tell(std::string_view printable_line) {
   text_ += '\n';
 }
 
-void Diagnostics::AppendFailure(const Failure& failure, std::string_view file) {
+void Diagnostics::AppendFailure(const Failure& failure) {
   text_ += ErrorNumberText(failure.error_number());
-  const std::string_view dos_path = failure.dos_path().empty() ? file : failure.dos_path();
-  if (!dos_path.empty()) {
+  if (!failure.dos_path().empty()) {
     text_ += " at ";
-    AppendPaths(dos_path);
+    AppendPaths(failure.dos_path());
   }
   if (!failure.reason().empty()) {
     text_ += ": ";

@@ -21,10 +21,10 @@ class Diagnostics {
   // `at_once`, when given, takes the lines that cannot wait for the end of the run.
   explicit Diagnostics(FileSystem& fs, ByteSink* at_once = nullptr) : fs_(fs), at_once_(at_once) {}
 
-  // The general policy's report. `file` names the file for a failure that names none itself.
-  void Stopped(const Failure& failure, std::string_view file);
+  // The general policy's report.
+  void Stopped(const Failure& failure);
   // A failure that the conference or the directory policy passed over.
-  void PassedOver(const Failure& failure, std::string_view file, std::string_view passed_over);
+  void PassedOver(const Failure& failure, std::string_view passed_over);
   void Warn(std::string_view file, std::string_view warning);
   // A warning that concerns no one DOS file: `warning` names what it concerns itself, and is
   // shown by the host-side rule (DOS text in it already made printable stays as it is).
@@ -40,8 +40,9 @@ class Diagnostics {
   const std::string& text() const { return text_; }
 
  private:
-  // "error 53 (file not found) at C:\X (host/X): reason [line number 100]".
-  void AppendFailure(const Failure& failure, std::string_view file);
+  // "error 53 (file not found) at C:\X (host/X): reason [line number 100]", the part from
+  // " at " on only for a failure of a file.
+  void AppendFailure(const Failure& failure);
   // "C:\X (host/X)", or the DOS path alone when it cannot be mapped.
   void AppendPaths(std::string_view dos_path);
 

@@ -48,138 +48,6 @@ bool LoadDriveMap(FileSystem& fs, Console& console, RunStatus& status) {
   return true;
 }
 
-// The file whose content a failure point reads, for a failure that found that content wrong
-// and so could not name the file itself; empty where the failure always names its file.
-std::string FileReadAt(FailurePoint point, const RunState& state) {
-  switch (point) {
-    case FailurePoint::kReadConfigurationLine:
-    case FailurePoint::kStoreRange:
-      return std::string(kConfigurationFile);
-    case FailurePoint::kReadSelectionItem:
-      return std::string(kSelectionFile);
-    case FailurePoint::kReadPcboardDatFirst:
-    case FailurePoint::kReadPcboardDatSecond:
-    case FailurePoint::kNameLineBlanks:
-    case FailurePoint::kTitleBlanks:
-      return PcboardDatPath(state.settings.PcbDir);
-    case FailurePoint::kReadRecordSize:
-    case FailurePoint::kConferenceNamesLength:
-    case FailurePoint::kDivideByRecordSize:
-    case FailurePoint::kReadMainBoardName:
-    case FailurePoint::kReadMainBoardPath:
-    case FailurePoint::kReadConferenceName:
-    case FailurePoint::kReadDirListPath:
-      return state.board.Cnames + ".@@@";
-    case FailurePoint::kReadNameContinuation:
-      return state.board.Cnames + ".add";
-    case FailurePoint::kReadIndexHeader:
-    case FailurePoint::kIndexLength:
-    case FailurePoint::kReadIndexForLookup:
-    case FailurePoint::kEndOfPathRecord:
-      return state.settings.IndexFile;
-    case FailurePoint::kReadConferenceLine:
-    case FailurePoint::kReadDirectoryListLine:
-      return std::string(kDirectoryListFile);
-    case FailurePoint::kReadContentsForIndex:
-      return std::string(kContentsFile);
-    // These name their file themselves or read none. There is no default, so that a new
-    // failure point fails the build until it is placed in this switch.
-    case FailurePoint::kOpenConfiguration:
-    case FailurePoint::kOpenDriveMap:
-    case FailurePoint::kReadDriveMap:
-    case FailurePoint::kDriveMapLength:
-    case FailurePoint::kCreateSelectionFile:
-    case FailurePoint::kWriteSelectionItem:
-    case FailurePoint::kCloseSelectionFile:
-    case FailurePoint::kOpenSelectionFile:
-    case FailurePoint::kRemoveSelectionFile:
-    case FailurePoint::kCreateDebugLog:
-    case FailurePoint::kWriteDebugLog:
-    case FailurePoint::kCloseDebugLog:
-    case FailurePoint::kReopenDebugLog:
-    case FailurePoint::kOpenCopiedConfiguration:
-    case FailurePoint::kReadCopiedConfiguration:
-    case FailurePoint::kOpenCopiedSelection:
-    case FailurePoint::kReadCopiedSelection:
-    case FailurePoint::kOpenCopiedSkipFile:
-    case FailurePoint::kReadCopiedSkipFile:
-    case FailurePoint::kOpenCopiedDirectoryList:
-    case FailurePoint::kReadCopiedDirectoryList:
-    case FailurePoint::kOpenCopiedContents:
-    case FailurePoint::kReadCopiedContents:
-    case FailurePoint::kOpenCopiedPcboardDat:
-    case FailurePoint::kReadCopiedPcboardDat:
-    case FailurePoint::kOpenPcboardDatFirst:
-    case FailurePoint::kOpenPcboardDatSecond:
-    case FailurePoint::kOpenConferenceNames:
-    case FailurePoint::kOpenConferenceAdditions:
-    case FailurePoint::kCreateConferenceList:
-    case FailurePoint::kWriteConferenceLine:
-    case FailurePoint::kCloseConferenceList:
-    case FailurePoint::kOpenConferenceList:
-    case FailurePoint::kOpenDirListFile:
-    case FailurePoint::kReadDirListRecord:
-    case FailurePoint::kDirListFileLength:
-    case FailurePoint::kStoreDirectory:
-    case FailurePoint::kCreateDirectoryList:
-    case FailurePoint::kWriteDirectoryLine:
-    case FailurePoint::kCloseDirectoryList:
-    case FailurePoint::kOpenIndexHeader:
-    case FailurePoint::kOpenIndexForLookup:
-    case FailurePoint::kRemoveOldPages:
-    case FailurePoint::kRemoveOldIndexPage:
-    case FailurePoint::kCreateContents:
-    case FailurePoint::kOpenDirectoryListForConversion:
-    case FailurePoint::kOpenSkipFile:
-    case FailurePoint::kReadSkipFile:
-    case FailurePoint::kCloseContents:
-    case FailurePoint::kRemoveDirectoryListFile:
-    case FailurePoint::kRemoveContentsFile:
-    case FailurePoint::kRemoveOldFindPage:
-    case FailurePoint::kRemoveOldFindData:
-    case FailurePoint::kRemoveOldFeed:
-    case FailurePoint::kOpenDirectoryText:
-    case FailurePoint::kReadDirectoryText:
-    case FailurePoint::kWriteContentsLine:
-    case FailurePoint::kOpenMembersList:
-    case FailurePoint::kReadMembersList:
-    case FailurePoint::kCreatePage:
-    case FailurePoint::kWritePage:
-    case FailurePoint::kDescriptionLineBlanks:
-    case FailurePoint::kClosePage:
-    case FailurePoint::kDescriptionLineEndBlanks:
-    case FailurePoint::kOpenSideFile:
-    case FailurePoint::kWriteSideFile:
-    case FailurePoint::kCloseSideFile:
-    case FailurePoint::kOpenContentsForIndex:
-    case FailurePoint::kCreateIndexPage:
-    case FailurePoint::kWriteIndexPage:
-    case FailurePoint::kCloseIndexPage:
-    case FailurePoint::kLookUpForDisplay:
-    case FailurePoint::kLockCurrentFolder:
-    case FailurePoint::kLockHtmlDir:
-    case FailurePoint::kCreateFindData:
-    case FailurePoint::kWriteFindData:
-    case FailurePoint::kCloseFindData:
-    case FailurePoint::kCreateFindPage:
-    case FailurePoint::kWriteFindPage:
-    case FailurePoint::kCloseFindPage:
-    case FailurePoint::kCreateFeed:
-    case FailurePoint::kWriteFeed:
-    case FailurePoint::kCloseFeed:
-    case FailurePoint::kOpenLinkTreeFolder:
-    case FailurePoint::kListLinkTreeFolder:
-    case FailurePoint::kLookAtLinkTreeEntry:
-    case FailurePoint::kMakeLinkTreeFolder:
-    case FailurePoint::kMakeLink:
-    case FailurePoint::kReplaceLink:
-    case FailurePoint::kRemoveOldLink:
-    case FailurePoint::kRemoveOldLinkTreeFolder:
-      return {};
-  }
-  return {};
-}
-
 int RunStages(FileSystem& fs, Console& console, Diagnostics& diagnostics, RunStatus& status,
               RunState& state) {
   LockRunFolder(fs, diagnostics);
@@ -253,7 +121,7 @@ int RunListora(FileSystem& fs, Console& console, Diagnostics& diagnostics,
     return RunStages(fs, console, diagnostics, status, state);
   } catch (const Failure& failure) {
     ReportFailure(failure, console);
-    diagnostics.Stopped(failure, FileReadAt(failure.point(), state));
+    diagnostics.Stopped(failure);
     return kStopped;
   }
 }

@@ -57,11 +57,10 @@ std::string StatusOrStop(CheckReport& report, const std::optional<Failure>& fail
 }
 
 // The lines of a text file, read to its end as the run reads the skip and members lists.
-int64_t CountLines(FileSystem& fs, std::string_view path, FailurePoint open_point,
-                   FailurePoint read_point) {
-  TextFileReader file(fs, path, open_point, read_point);
+int64_t CountLines(FileSystem& fs, std::string_view path, ReadRole role) {
+  TextFileReader file(fs, path, role);
   int64_t lines = 0;
-  for (; file.HasLine(); ++lines) file.lines().NextLine(read_point);
+  for (; file.HasLine(); ++lines) file.lines().NextLine();
   return lines;
 }
 
@@ -76,7 +75,7 @@ class HintsOnlyStatus : public RunStatus {
   void ShowConferenceScreen(std::string_view, Number) override {}
   void ShowPageScreen(std::string_view) override {}
   void ShowPageFileName(std::string_view) override {}
-  void PassedOver(const Failure&, std::string_view, std::string_view) override {}
+  void PassedOver(const Failure&, std::string_view) override {}
   void Warn(std::string_view file, std::string_view warning) override {
     diagnostics_.Warn(file, warning);
   }
@@ -126,8 +125,7 @@ class TextChecks : public DirectorySteps {
         report_(report),
         settings_(settings),
         skips_(settings.HasSkipList() && skip_list_readable),
-        skip_list_(settings.SkipFile, PathList::LineForm::kTrimmed, FailurePoint::kOpenSkipFile,
-                   FailurePoint::kReadSkipFile) {}
+        skip_list_(settings.SkipFile, PathList::LineForm::kTrimmed, ReadRole::kSkipList) {}
 
   bool PassesOver(const DirectoryEntry& entry) override {
     // The closing line, which names no text: a number but never a page.
@@ -145,9 +143,8 @@ class TextChecks : public DirectorySteps {
   // A text that opens is read as far as the warnings of an empty site need: past its header
   // lines, and up to the first file entry of the board.
   void Convert(const DirectoryEntry& entry, int64_t page_number) override {
-    std::unique_ptr<ReadableFile> file;
-    const auto failure =
-        Attempt([&] { file = fs_.OpenForReading(entry.Path, FailurePoint::kOpenDirectoryText); });
+    std::optional<ByteFileReader> file;
+    const auto failure = Attempt([&] { file.emplace(fs_, entry.Path, ReadRole::kDirectoryText); });
     if (failure) {
       ++tally_.passed_over;
       Report(entry, FailureText(*failure) + ", passed over: no page");
@@ -155,7 +152,7 @@ class TextChecks : public DirectorySteps {
     }
     ++pages_;
     const auto read_failure = Attempt([&] {
-      FileSource source(*file, FailurePoint::kReadDirectoryText);
+      FileSource source(*file);
       DirectoryText text(source);
       TallyText(text, settings_.SkipLines, tally_);
     });
@@ -384,9 +381,7 @@ class SetUpCheck {
       return;
     }
     int64_t lines = 0;
-    skip_list_failure_ = Attempt([&] {
-      lines = CountLines(fs_, path, FailurePoint::kOpenSkipFile, FailurePoint::kReadSkipFile);
-    });
+    skip_list_failure_ = Attempt([&] { lines = CountLines(fs_, path, ReadRole::kSkipList); });
     report_.File("line 5 SkipFile", path, fs_.HostPathOf(path),
                  StatusOrStop(report_, skip_list_failure_, "readable, " + Count(lines, "line")));
   }
@@ -399,9 +394,7 @@ class SetUpCheck {
       return;
     }
     int64_t lines = 0;
-    members_failure_ = Attempt([&] {
-      lines = CountLines(fs_, path, FailurePoint::kOpenMembersList, FailurePoint::kReadMembersList);
-    });
+    members_failure_ = Attempt([&] { lines = CountLines(fs_, path, ReadRole::kMembersList); });
     report_.File("line 6 MembersFile", path, fs_.HostPathOf(path),
                  members_failure_
                      ? FailureText(*members_failure_) + ", a run stops at its first page"
@@ -475,7 +468,7 @@ class SetUpCheck {
     // Every run that gets so far writes the index page, which stops on a name too long for
     // its title.
     const auto title_failure =
-        failure ? std::nullopt : Attempt([&] { IndexTitleIndent(board.BBSName); });
+        failure ? std::nullopt : Attempt([&] { IndexTitleIndent(board.BBSName, path); });
     if (title_failure) report_.MarkStop();
     report_.File("PCBOARD.DAT", path, fs_.HostPathOf(path),
                  title_failure ? readable + ": " + FailureText(*title_failure) +
@@ -490,11 +483,11 @@ class SetUpCheck {
     const std::string names = cnames + ".@@@";
     const std::string additions = cnames + ".add";
     const auto names_failure =
-        Attempt([&] { fs_.OpenForReading(names, FailurePoint::kOpenConferenceNames); });
+        Attempt([&] { const ByteFileReader opened(fs_, names, ReadRole::kConferenceNames); });
     report_.File("CNAMES.@@@", names, fs_.HostPathOf(names),
                  StatusOrStop(report_, names_failure, "readable"));
-    const auto additions_failure =
-        Attempt([&] { fs_.OpenForReading(additions, FailurePoint::kOpenConferenceAdditions); });
+    const auto additions_failure = Attempt(
+        [&] { const ByteFileReader opened(fs_, additions, ReadRole::kConferenceAdditions); });
     report_.File("CNAMES.ADD", additions, fs_.HostPathOf(additions),
                  StatusOrStop(report_, additions_failure, "readable"));
     if (names_failure || additions_failure) return false;

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace listora {
+#include "base/number.h"
 
-// Every number of a run is single precision, as the board's own tools keep them.
-using Number = float;
+namespace listora {
 
 // The numeric value of a text: blanks, tabs, CR and LF are ignored wherever they stand; an
 // optional sign, digits, a decimal point and an exponent (E or D) are read up to the first

@@ -59,8 +59,8 @@ size_t TextLineReader::FirstNulOrCtrlZ(std::string_view window, size_t limit) {
   return std::string_view::npos;
 }
 
-std::string_view TextLineReader::NextLine(FailurePoint point) {
-  if (!HasLine()) throw Failure(kInputPastEnd, point, {}, "no line is left to read");
+std::string_view TextLineReader::NextLine() {
+  if (!HasLine()) return {};
   line_.clear();
   while (!bytes_.AtEnd()) {
     const std::string_view window = bytes_.Window();

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/failure_point.h"
 #include "text/byte_stream.h"
 
 namespace listora {
@@ -17,9 +16,10 @@ class TextLineReader {
   explicit TextLineReader(ByteSource& source) : bytes_(source) {}
 
   bool HasLine();
-  // The next line, valid until the next call. Fails with error 62 when no line is left.
-  std::string_view NextLine(FailurePoint point);
-  std::string ReadLine(FailurePoint point) { return std::string(NextLine(point)); }
+  // The next line, valid until the next call; empty when no line is left, which a reader
+  // that needs a line asks HasLine() about first (a file too short is its failure to raise).
+  std::string_view NextLine();
+  std::string ReadLine() { return std::string(NextLine()); }
 
  private:
   void SkipNuls();

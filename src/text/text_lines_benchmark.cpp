@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "base/failure_point.h"
 #include "text/byte_stream.h"
 #include "text/text_lines.h"
 
@@ -21,7 +20,7 @@ void BM_NextLine(benchmark::State& state) {
     MemorySource source(text);
     TextLineReader reader(source);
     while (reader.HasLine()) {
-      benchmark::DoNotOptimize(reader.NextLine(FailurePoint::kReadSkipFile));
+      benchmark::DoNotOptimize(reader.NextLine());
     }
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/failure.h"
 #include "text/byte_stream.h"
 
 namespace listora {
@@ -33,7 +32,7 @@ class TrickleSource : public ByteSource {
 std::vector<std::string> AllLines(ByteSource& source) {
   TextLineReader reader(source);
   std::vector<std::string> lines;
-  while (reader.HasLine()) lines.push_back(reader.ReadLine(FailurePoint::kReadConfigurationLine));
+  while (reader.HasLine()) lines.push_back(reader.ReadLine());
   return lines;
 }
 
@@ -80,20 +79,15 @@ TEST(TextLineReaderTest, FollowsTheLineRule) {
   }
 }
 
-TEST(TextLineReaderTest, ReadingWhenNoLineIsLeftFailsWithError62) {
+TEST(TextLineReaderTest, NoLineIsLeftAfterACtrlZ) {
   MemorySource source(
       "only\r\n\x1a"
       "more\r\n");
   TextLineReader reader(source);
-  EXPECT_EQ(reader.ReadLine(FailurePoint::kReadPcboardDatFirst), "only");
+  EXPECT_EQ(reader.ReadLine(), "only");
   EXPECT_FALSE(reader.HasLine());
-  try {
-    reader.ReadLine(FailurePoint::kReadPcboardDatFirst);
-    FAIL() << "read past the end";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), 62);
-    EXPECT_EQ(failure.point(), FailurePoint::kReadPcboardDatFirst);
-  }
+  EXPECT_EQ(reader.NextLine(), "");
+  EXPECT_FALSE(reader.HasLine());
 }
 
 TEST(TextLineReaderTest, LinesLongerThanTheBufferStayWhole) {

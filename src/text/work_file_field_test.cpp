@@ -63,8 +63,8 @@ TEST(WorkFileFieldTest, ALineReadsBackWithItsColumns) {
   const std::string file = line + "\r\nnext\r\n";
   MemorySource source(file);
   TextLineReader reader(source);
-  EXPECT_EQ(reader.ReadLine(FailurePoint::kReadConferenceLine), line);
-  EXPECT_EQ(reader.ReadLine(FailurePoint::kReadConferenceLine), "next");
+  EXPECT_EQ(reader.ReadLine(), line);
+  EXPECT_EQ(reader.ReadLine(), "next");
   EXPECT_FALSE(reader.HasLine());
   EXPECT_EQ(line.size(), 256u + 1 + 4 + 4);
 }

@@ -1,17 +1,16 @@
-#ifndef LISTORA_CONFIG_RUN_STATUS_H_
-#define LISTORA_CONFIG_RUN_STATUS_H_
+#ifndef LISTORA_BASE_RUN_STATUS_H_
+#define LISTORA_BASE_RUN_STATUS_H_
 
 #include <string_view>
 
 #include "base/failure.h"
-#include "text/numbers.h"
+#include "base/number.h"
 
 namespace listora {
 
 // What the stages tell the operator while they run: the progress screens, and the warnings
-// that go to standard error once the run is over. It lives with the configuration, the
-// lowest folder that every stage builds on, so that the stages in pcboard/ and html/ know
-// nothing of the console and the driver above them, which draw and collect it.
+// that go to standard error once the run is over. Every stage tells it, from config/ up to
+// run/, while only the driver and the set-up check know how it is drawn and collected.
 class RunStatus {
  public:
   virtual ~RunStatus() = default;
@@ -26,10 +25,8 @@ class RunStatus {
   virtual void ShowPageScreen(std::string_view directory_path) = 0;
   virtual void ShowPageFileName(std::string_view page_file_name) = 0;
 
-  // A failure that a policy passed over, the run going on without `passed_over`. `file` is
-  // the DOS path of the file it concerns, for a failure that names none itself.
-  virtual void PassedOver(const Failure& failure, std::string_view file,
-                          std::string_view passed_over) = 0;
+  // A failure that a policy passed over, the run going on without `passed_over`.
+  virtual void PassedOver(const Failure& failure, std::string_view passed_over) = 0;
   // A set-up mistake in the DOS file `file` that changes nothing in the run, worded as its
   // fix.
   virtual void Warn(std::string_view file, std::string_view warning) = 0;
@@ -37,4 +34,4 @@ class RunStatus {
 
 }  // namespace listora
 
-#endif  // LISTORA_CONFIG_RUN_STATUS_H_
+#endif  // LISTORA_BASE_RUN_STATUS_H_
