@@ -53,16 +53,18 @@ std::string Files(size_t count, std::string_view one, std::string_view more) {
          std::string(count == 1 ? one : more) + " ";
 }
 
-}  // namespace
-
-bool RunLinkTreeStage(FileSystem& fs, const Settings& settings, const LinkedFiles& linked,
-                      Diagnostics& diagnostics) {
-  for (const std::string_view own : kWrittenFiles) fs.NoteFileRead(own);
+// The links the linked files call for, and those of them that get none: not on disk, a file
+// the run reads, or a link path that can be no path of the host.
+struct PlannedTree {
+  LinkTreePlan plan;
   Named missing;
   Named read_by_the_run;
   Named unfit;
-  LinkTreePlan plan;
-  plan.Reserve(linked.size());
+};
+
+PlannedTree PlanTree(FileSystem& fs, const LinkedFiles& linked) {
+  PlannedTree planned;
+  planned.plan.Reserve(linked.size());
   LinkTarget target;
   std::string tree_path;
   for (size_t file = 0; file < linked.size(); ++file) {
@@ -71,40 +73,39 @@ bool RunLinkTreeStage(FileSystem& fs, const Settings& settings, const LinkedFile
     const auto dos_path = [&] { return record.directory + std::string(name); };
     fs.FindLinkTarget(record.directory, name, target);
     if (target.kind == LinkTarget::Kind::kMissing) {
-      missing.Add(DosAndHost(dos_path(), target.shown));
+      planned.missing.Add(DosAndHost(dos_path(), target.shown));
       continue;
     }
     if (target.kind == LinkTarget::Kind::kRunsOwn) {
-      read_by_the_run.Add(DosAndHost(dos_path(), target.shown));
+      planned.read_by_the_run.Add(DosAndHost(dos_path(), target.shown));
       continue;
     }
     tree_path.assign(record.link_path);
     tree_path.append(name);
-    if (plan.Add(tree_path, target.folder, target.name, static_cast<uint32_t>(file)) ==
+    if (planned.plan.Add(tree_path, target.folder, target.name, static_cast<uint32_t>(file)) ==
         LinkTreePlan::Addition::kUnfit) {
-      unfit.Add(PrintableDosText(dos_path()) + " (" + PrintableDosText(tree_path) + ")");
+      planned.unfit.Add(PrintableDosText(dos_path()) + " (" + PrintableDosText(tree_path) + ")");
     }
   }
-  Named clashing;
-  for (const uint32_t file : plan.Settle()) {
-    clashing.Add(
-        PrintableDosText(linked.RecordOf(file).directory + std::string(linked.NameOf(file))));
-  }
-  const LinkTreeReport report = fs.UpdateLinkTree(settings.HtmlDir, plan);
+  return planned;
+}
 
-  if (missing.count > 0) {
-    diagnostics.Tell(Files(missing.count, "is", "are") + "not on disk" + missing.List());
+// One line on standard error for each kind of linked file that gets no link.
+void TellUnlinked(const PlannedTree& planned, const Named& clashing, Diagnostics& diagnostics) {
+  if (planned.missing.count > 0) {
+    diagnostics.Tell(Files(planned.missing.count, "is", "are") + "not on disk" +
+                     planned.missing.List());
   }
-  if (read_by_the_run.count > 0) {
-    diagnostics.Tell(Files(read_by_the_run.count, "is a file the run reads and gets",
+  if (planned.read_by_the_run.count > 0) {
+    diagnostics.Tell(Files(planned.read_by_the_run.count, "is a file the run reads and gets",
                            "are files the run reads and get") +
-                     "no link in the tree" + read_by_the_run.List());
+                     "no link in the tree" + planned.read_by_the_run.List());
   }
-  if (unfit.count > 0) {
-    diagnostics.Tell(Files(unfit.count, "gets", "get") +
+  if (planned.unfit.count > 0) {
+    diagnostics.Tell(Files(planned.unfit.count, "gets", "get") +
                      "no link in the tree, as a piece of the link path can be no name of a "
                      "folder or file (\".\", \"..\")" +
-                     unfit.List());
+                     planned.unfit.List());
   }
   if (clashing.count > 0) {
     diagnostics.Tell(Files(clashing.count, "gets", "get") +
@@ -112,6 +113,11 @@ bool RunLinkTreeStage(FileSystem& fs, const Settings& settings, const LinkedFile
                      "path" +
                      clashing.List());
   }
+}
+
+// The lines of what the update found in the tree that is not the run's; false when something
+// stands where the tree needs a folder or a link of its own.
+bool TellForeignEntries(const LinkTreeReport& report, Diagnostics& diagnostics) {
   if (!report.foreign.empty()) {
     const Named foreign = NamedFrom(report.foreign);
     diagnostics.Tell("warning: " + std::to_string(foreign.count) +
@@ -119,16 +125,30 @@ bool RunLinkTreeStage(FileSystem& fs, const Settings& settings, const LinkedFile
                                          : " entries of the link tree are not the run's and stay") +
                      foreign.List());
   }
-  if (!report.in_the_way.empty()) {
-    const Named in_the_way = NamedFrom(report.in_the_way);
-    diagnostics.Tell(std::to_string(in_the_way.count) +
-                     (in_the_way.count == 1 ? " entry stands" : " entries stand") +
-                     " where the link tree needs a folder or a link of its own, so no link is "
-                     "made at or below it" +
-                     in_the_way.List());
-    return false;
+  if (report.in_the_way.empty()) return true;
+  const Named in_the_way = NamedFrom(report.in_the_way);
+  diagnostics.Tell(std::to_string(in_the_way.count) +
+                   (in_the_way.count == 1 ? " entry stands" : " entries stand") +
+                   " where the link tree needs a folder or a link of its own, so no link is "
+                   "made at or below it" +
+                   in_the_way.List());
+  return false;
+}
+
+}  // namespace
+
+bool RunLinkTreeStage(FileSystem& fs, const Settings& settings, const LinkedFiles& linked,
+                      Diagnostics& diagnostics) {
+  for (const std::string_view own : kWrittenFiles) fs.NoteFileRead(own);
+  PlannedTree planned = PlanTree(fs, linked);
+  Named clashing;
+  for (const uint32_t file : planned.plan.Settle()) {
+    clashing.Add(
+        PrintableDosText(linked.RecordOf(file).directory + std::string(linked.NameOf(file))));
   }
-  return true;
+  const LinkTreeReport report = fs.UpdateLinkTree(settings.HtmlDir, planned.plan);
+  TellUnlinked(planned, clashing, diagnostics);
+  return TellForeignEntries(report, diagnostics);
 }
 
 }  // namespace listora
