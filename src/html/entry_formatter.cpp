@@ -74,46 +74,34 @@ EntryFormatter::EntryFormatter(const Settings& settings, IndexFileLocator& locat
       locator_(locator),
       side_file_(side_file) {}
 
-std::optional<IndexProbe> EntryFormatter::StartLookUp(std::string_view line,
-                                                      bool in_members_list) const {
-  if (!LinksNames(link_mode_, members_all_, in_members_list)) return std::nullopt;
-  const std::optional<EntryCut> entry = CutEntry(line);
-  if (!entry) return std::nullopt;
-  const IndexProbe probe(entry->name_field);
+bool EntryFormatter::LooksUpNames(bool in_members_list) const {
+  return LinksNames(link_mode_, members_all_, in_members_list);
+}
+
+IndexProbe EntryFormatter::StartLookUp(std::string_view name_field) const {
+  const IndexProbe probe(name_field);
   locator_.Prefetch(probe);
   return probe;
 }
 
-void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<IndexProbe>& look_up,
-                                std::string& out) {
-  const std::string_view line = HoldLine(raw_line);
-  entry_ = CutEntry(line);
-  const std::optional<EntryCut>& entry = entry_;
-  location_.clear();
-  location_record_ = -1;
-  directory_ = {};
+FormattedLine EntryFormatter::FormatLine(const SourceLine& source) {
+  FormattedLine made{source, {}, {}, {}};
+  const std::string_view line = source.text;
+  const std::optional<EntryCut>& entry = source.entry;
   if (!entry) {
     char* const begin = BodyLineBuffer(line.size());
     const char* const end = WritePiece(begin, kNavyPiece, line);
-    out.append(begin, static_cast<size_t>(end - begin));
-    return;
+    made.body = std::string_view(begin, static_cast<size_t>(end - begin));
+    return made;
   }
-  const std::string_view name_field = entry->name_field;
-  if (look_up) {
-    const FileLocation found = locator_.LookupFileLocation(*look_up);
-    MakeLinkPath(found.directory, location_);
-    if (!location_.empty()) {
-      location_record_ = found.path_number;
-      directory_ = found.directory;
-      name_slot_ = found.name_slot;
-    }
-  }
+  if (source.look_up) made.link = LinkOf(*source.look_up);
   // An entry's name begins in column 1: only the blanks that end its field are cut.
-  const std::string_view name = TrimTrailingBlanks(name_field);
-  char* const begin = BodyLineBuffer(line.size() + location_.size());
-  char* pen = WriteNamePiece(begin, name);
+  const std::string_view name_field = entry->name_field;
+  made.name = TrimTrailingBlanks(name_field);
+  char* const begin = BodyLineBuffer(line.size() + made.link.path.size());
+  char* pen = WriteNamePiece(begin, made.name, made.link);
   // The blanks that end the name field keep every later column where the listing has it.
-  const size_t blanks = name_field.size() - name.size();
+  const size_t blanks = name_field.size() - made.name.size();
   std::memset(pen, ' ', blanks);
   pen += blanks;
   pen = WritePiece(pen, kMagentaPiece, entry->size);
@@ -121,14 +109,15 @@ void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<I
   pen = WritePiece(pen, kBluePiece, entry->date);
   pen = WriteEscapedCp437Html(pen, ColumnOrBlank(line, 32));
   pen = WritePiece(pen, kNavyPiece, entry->description);
-  out.append(begin, static_cast<size_t>(pen - begin));
+  made.body = std::string_view(begin, static_cast<size_t>(pen - begin));
+  return made;
 }
 
-std::string_view EntryFormatter::HoldLine(std::string_view line) {
-  if (line_.size() < line.size() + kEscapeReadMargin) line_.resize(line.size() + kEscapeReadMargin);
-  if (!line.empty()) std::memcpy(line_.data(), line.data(), line.size());
-  held_line_ = std::string_view(line_.data(), line.size());
-  return held_line_;
+EntryLink EntryFormatter::LinkOf(const IndexProbe& look_up) {
+  const FileLocation found = locator_.LookupFileLocation(look_up);
+  MakeLinkPath(found.directory, link_path_);
+  if (link_path_.empty()) return {};
+  return {link_path_, found.path_number, found.directory, found.name_slot};
 }
 
 char* EntryFormatter::BodyLineBuffer(size_t text_bytes) {
@@ -142,11 +131,11 @@ bool LinksNames(LinkKind link_mode, bool members_all, bool in_members_list) {
          (link_mode == LinkKind::kUrl && members_all);
 }
 
-char* EntryFormatter::WriteNamePiece(char* pen, std::string_view name) {
-  if (location_.empty()) return WritePiece(pen, kRedPiece, name);
+char* EntryFormatter::WriteNamePiece(char* pen, std::string_view name, const EntryLink& link) {
+  if (link.path.empty()) return WritePiece(pen, kRedPiece, name);
   char* const start = pen;
   pen = Put(pen, link_start_);
-  pen = WriteEscapedHref(pen, location_);
+  pen = WriteEscapedHref(pen, link.path);
   pen = WriteEscapedHref(pen, name);
   pen = Put(pen, "\">");
   pen = WriteEscapedCp437Html(pen, name);
