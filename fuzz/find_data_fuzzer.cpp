@@ -7,6 +7,7 @@
 //
 // Input: fields, each a line of the text; a line's first byte picks its link path (& 3: none
 // or one of three).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "fuzz_input.h"
 #include "html/entry_cut.h"
 #include "html/find_data.h"
+#include "html/html_escape.h"
 #include "html/listing_date.h"
 #include "html/listing_line.h"
 #include "text/byte_stream.h"
@@ -41,12 +43,12 @@ size_t Fields(std::string_view literal) {
   return count;
 }
 
-// What one of the text writers makes of `text`, with the room it asks for.
-std::string Written(char* (*writer)(char*, std::string_view, bool), std::string_view text,
-                    bool field) {
-  std::string room(listora::kJavaScriptRoomPerByte * text.size() + 32, '\0');
-  room.resize(static_cast<size_t>(writer(room.data(), text, field) - room.data()));
-  return room;
+// What one of the text writers makes of `text` (held with the margin it may read) in exactly
+// the room it states.
+std::string Written(char* (*writer)(char*, std::string_view, bool), size_t (*room)(size_t),
+                    std::string_view text, bool field) {
+  std::vector<char> out(room(text.size()));
+  return std::string(out.data(), writer(out.data(), text, field));
 }
 
 }  // namespace
@@ -68,20 +70,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     listora::FindData find(out, "ftp://host/");
     find.BeginDirectory(7, "UTILITIES", "MAIN \"BOARD\"");
     for (size_t i = 0; i < lines.size(); ++i) {
-      const std::optional<listora::EntryCut> entry = listora::CutEntry(lines[i]);
-      find.Line(listora::ReadListingLine(lines[i], entry),
+      // Held as the pages' lines are, with exactly the margin that may be read after it.
+      std::vector<char> held(lines[i].size() + listora::kEscapeReadMargin, '\0');
+      std::copy(lines[i].begin(), lines[i].end(), held.begin());
+      const std::string_view text(held.data(), lines[i].size());
+      const std::optional<listora::EntryCut> entry = listora::CutEntry(text);
+      find.Line(listora::ReadListingLine(text, entry),
                 entry ? std::string_view(locations[i]) : std::string_view());
       if (const auto date = listora::ReadListingDate(lines[i])) {
         Require(date->month >= 1 && date->month <= 12 && date->day >= 1 && date->day <= 31,
                 "a listing date is a calendar day");
       }
-      const std::string held = lines[i] + std::string(16, '\0');
-      const std::string_view text(held.data(), lines[i].size());
       for (const bool in_field : {false, true}) {
-        const std::string expected = Written(listora::WriteJavaScriptTextPortable, text, in_field);
-        Require(Written(listora::WriteJavaScriptText, text, in_field) == expected,
+        const std::string expected = Written(listora::WriteJavaScriptTextPortable,
+                                             listora::JavaScriptTextRoom, text, in_field);
+        Require(Written(listora::WriteJavaScriptText, listora::JavaScriptTextRoom, text,
+                        in_field) == expected,
                 "block-wise text is the portable text");
-        Require(Written(listora::WriteJavaScriptTextReadingAhead, text, in_field) == expected,
+        Require(Written(listora::WriteJavaScriptTextReadingAhead,
+                        listora::JavaScriptTextReadingAheadRoom, text, in_field) == expected,
                 "text read ahead is the portable text");
       }
     }

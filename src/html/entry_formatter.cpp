@@ -16,9 +16,12 @@ constexpr std::string_view kBluePiece = "<em><font color=\"#0000FF\">";
 constexpr std::string_view kNavyPiece = "<em><font color=\"#000080\">";
 constexpr std::string_view kPieceEnd = "</font></em>";
 
-// A body line's markup, the margins of its pieces and a name written twice (in the link and
-// as text) fit in this beside the room its line and link path take.
-constexpr size_t kMarkupRoom = 512;
+// Beside kRoomPerByte for each byte of its line and link path, and the start of a link, a body
+// line takes at most this: a linked name's markup (18) and that of the other three pieces (38
+// each), the name a second time, in its href (5 a byte, 60), the blanks that stand in for the
+// two columns a short line lacks (7 each) and the blocks its six escaped pieces may store past
+// their ends (9 each, see EscapedCp437HtmlRoom). A name without a link takes 40 bytes less.
+constexpr size_t kMarkupRoom = 18 + 3 * 38 + 60 + 2 * 7 + 6 * 9;
 
 // A line too short for a column shows a blank there; the margin lets it be read as a piece.
 constexpr char kBlankWithReadMargin[1 + kEscapeReadMargin] = " ";

@@ -283,6 +283,21 @@ TEST_F(EntryFormatterTest, UrlLinksGoToTheSideFileAsWrittenIntoThePage) {
   EXPECT_EQ(Format("TWO.ZIP").substr(0, two.size()), two);
 }
 
+// The longest lines, of the bytes that become the most in a page, fit the room of their body
+// line: a new formatter's buffer is just that room, which the sanitizers hold it to.
+TEST_F(EntryFormatterTest, TheLongestLinesFitTheRoomOfTheirBodyLine) {
+  Links(LinkKind::kUrl, true);
+  // UrlBase is only HTML-escaped: its bytes of 128 or more stand as they are.
+  settings_.UrlBase = "http://files.example.com/" + std::string(40, '\xC4');
+  const std::string base = settings_.UrlBase;
+  const auto box = [](size_t count) { return Repeated("&#9472;", count); };
+  const std::string rest = Magenta(box(9)) + box(1) + Blue(box(9)) + box(1) + Navy(box(47));
+  EXPECT_EQ(Format(" " + std::string(78, '\xC4')), Navy(" " + box(78)));
+  EXPECT_EQ(Format(std::string(79, '\xC4')), Red(box(12)) + rest);
+  EXPECT_EQ(Format("F\x99R.ZIP     " + std::string(67, '\xC4')),
+            Link(base + "C/ART/%8F/F%99R.ZIP", "F&#214;R.ZIP") + "     " + rest);
+}
+
 // The call that writes a body line also tells what went into it: the cut, the name as shown,
 // the link path with the index's record and directory, and the name's slot in the index.
 TEST_F(EntryFormatterTest, TellsWhatALineBecame) {

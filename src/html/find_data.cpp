@@ -155,7 +155,7 @@ char* WriteJavaScriptTextReadingAhead(char* out, std::string_view text, bool fie
 
 void AppendJavaScriptText(std::string_view text, bool field, std::string& out) {
   const size_t start = out.size();
-  out.resize(start + kJavaScriptRoomPerByte * text.size());
+  out.resize(start + JavaScriptTextRoom(text.size()));
   char* const end = WriteJavaScriptText(out.data() + start, text, field);
   out.resize(static_cast<size_t>(end - out.data()));
 }
@@ -186,9 +186,10 @@ void FindData::Line(const ListingLine& line, std::string_view location, int32_t 
   if (record_open_ && !line.entry) {
     if (const std::optional<std::string_view> more = ContinuationText(line.text)) {
       if (!more->empty()) {
-        char* pen = RecordRoom(1 + kJavaScriptRoomPerByte * more->size());
+        char* pen = RecordRoom(1 + JavaScriptTextReadingAheadRoom(more->size()));
         if (!description_empty_) *pen++ = ' ';
-        record_size_ = static_cast<size_t>(WriteJavaScriptText(pen, *more, true) - record_.data());
+        record_size_ =
+            static_cast<size_t>(WriteJavaScriptTextReadingAhead(pen, *more, true) - record_.data());
         description_empty_ = false;
       }
       return;
@@ -202,24 +203,19 @@ void FindData::Line(const ListingLine& line, std::string_view location, int32_t 
 // continuation lines, until the next line shows that it ends, and the record goes out whole.
 void FindData::Hold(const ListingLine& listing, std::string_view location,
                     int32_t location_record) {
-  const std::string_view line = listing.text;
   const EntryCut& entry = *listing.entry;
   if (!directory_open_) OpenDirectory();
-  // The line's fields are read from a copy with room after it.
-  if (held_.size() < line.size() + kEscapeReadMargin) held_.resize(line.size() + kEscapeReadMargin);
-  std::memcpy(held_.data(), line.data(), line.size());
-  const auto field_of = [&](std::string_view field) {
-    if (field.empty()) return std::string_view();
-    return std::string_view(held_.data() + (field.data() - line.data()), field.size());
-  };
-  const std::string_view size = field_of(TrimBlanks(entry.size));
-  const std::string_view date_text = field_of(TrimBlanks(entry.date));
-  const std::string_view name = field_of(TrimTrailingBlanks(entry.name_field));
-  const std::string_view description = field_of(TrimBlanks(entry.description));
+  // The fields are read block-wise in place, from the line and the margin after it.
+  const std::string_view size = TrimBlanks(entry.size);
+  const std::string_view date_text = TrimBlanks(entry.date);
+  const std::string_view name = TrimTrailingBlanks(entry.name_field);
+  const std::string_view description = TrimBlanks(entry.description);
+  // Between the fields go four "|" and a day of at most 13 digits.
   record_size_ = 0;
-  char* pen = RecordRoom(kJavaScriptRoomPerByte *
-                             (size.size() + date_text.size() + name.size() + description.size()) +
-                         32);
+  char* pen = RecordRoom(JavaScriptTextReadingAheadRoom(size.size()) +
+                         JavaScriptTextReadingAheadRoom(date_text.size()) +
+                         JavaScriptTextReadingAheadRoom(name.size()) +
+                         JavaScriptTextReadingAheadRoom(description.size()) + 4 + 13);
   pen = WriteJavaScriptTextReadingAhead(pen, size, true);
   *pen++ = '|';
   const int64_t day = listing.day;
@@ -276,7 +272,8 @@ char* FindData::WriteLinkField(char* pen) {
 void FindData::EndRecord() {
   if (!record_open_) return;
   record_open_ = false;
-  char* pen = RecordRoom(kJavaScriptRoomPerByte * href_.size() + 32);
+  // Two "|" around a "+" and the href, or a number of at most 20 digits.
+  char* pen = RecordRoom(JavaScriptTextRoom(href_.size()) + 23);
   pen = Put(WriteLinkField(Put(pen, '|')), '|');
   ++files_;
   out_.Write(std::string_view(record_.data(), static_cast<size_t>(pen - record_.data())));

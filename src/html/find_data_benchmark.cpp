@@ -9,6 +9,7 @@
 
 #include "html/entry_cut.h"
 #include "html/find_data.h"
+#include "html/html_escape.h"
 #include "text/byte_stream.h"
 
 namespace listora {
@@ -18,9 +19,9 @@ const std::string kDescription = "Adventure game of the caves under the lake, wi
 
 // Argument: 0 the portable form, 1 the block-wise one.
 void BM_WriteJavaScriptText(benchmark::State& state) {
-  const std::string held = kDescription + std::string(16, ' ');
+  const std::string held = kDescription + std::string(kEscapeReadMargin, ' ');
   const std::string_view text(held.data(), kDescription.size());
-  std::vector<char> room(kJavaScriptRoomPerByte * text.size() + 32);
+  std::vector<char> room(JavaScriptTextReadingAheadRoom(text.size()));
   for (auto _ : state) {
     char* const end = state.range(0) == 0
                           ? WriteJavaScriptTextPortable(room.data(), text, true)
@@ -52,13 +53,16 @@ void BM_FindDataPage(benchmark::State& state) {
       locations.emplace_back();
     }
   }
+  // Each line held with the margin that the data may read after it.
+  for (std::string& line : lines) line.append(kEscapeReadMargin, ' ');
   NullSink sink;
   TextLineWriter out(sink);
   FindData data(out, "ftp://ftp.example.com/");
   for (auto _ : state) {
     data.BeginDirectory(1, "UTILITIES", "MAIN BOARD");
     for (size_t i = 0; i < lines.size(); ++i) {
-      data.Line(ReadListingLine(lines[i], CutEntry(lines[i])), locations[i]);
+      const std::string_view text(lines[i].data(), lines[i].size() - kEscapeReadMargin);
+      data.Line(ReadListingLine(text, CutEntry(text)), locations[i]);
     }
     data.EndDirectory();
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,12 @@ std::vector<std::string> DataLines(const std::vector<std::vector<TextLine>>& pag
     for (const std::vector<TextLine>& lines : pages) {
       data.BeginDirectory(page++, "UTILITIES", "MAIN BOARD");
       for (const TextLine& line : lines) {
-        data.Line(ReadListingLine(line.line, CutEntry(line.line)), line.location, line.record);
+        // Held as LinesAhead holds a line: with exactly the margin that may be read after it,
+        // of bytes that would show escaped.
+        std::vector<char> held(line.line.size() + kEscapeReadMargin, '|');
+        std::copy(line.line.begin(), line.line.end(), held.begin());
+        const std::string_view text(held.data(), line.line.size());
+        data.Line(ReadListingLine(text, CutEntry(text)), line.location, line.record);
       }
       data.EndDirectory();
     }
@@ -153,8 +159,21 @@ TEST(FindDataTest, APageWithoutFilesHasNoRecords) {
   EXPECT_EQ(lines[2], "dovfind.d(3,\"UTILITIES\",\"MAIN BOARD\",\"\");");
 }
 
+// What a writer puts into a buffer of exactly the room it states, from the text held with
+// exactly the margin it may read after it: a byte more read or written is caught by the
+// sanitizers.
+std::string Written(char* (*writer)(char*, std::string_view, bool), size_t (*room)(size_t),
+                    size_t read_margin, std::string_view text, bool field) {
+  std::vector<char> held(text.size() + read_margin, '|');
+  std::copy(text.begin(), text.end(), held.begin());
+  std::vector<char> out(room(text.size()));
+  const char* const end = writer(out.data(), std::string_view(held.data(), text.size()), field);
+  return std::string(out.data(), static_cast<size_t>(end - out.data()));
+}
+
 // The block-wise writers agree with the portable one on texts of every length up to a few
-// blocks, with special bytes anywhere, also where they are read past the end.
+// blocks, with special bytes anywhere, also where they are read past the end, each in the
+// room it states.
 TEST(FindDataTest, BlockWiseTextAgreesWithThePortableForm) {
   uint32_t seed = 12345;
   const auto next = [&seed] {
@@ -168,19 +187,34 @@ TEST(FindDataTest, BlockWiseTextAgreesWithThePortableForm) {
       const uint32_t pick = next() % 8;
       c = pick == 0 ? specials[next() % specials.size()] : static_cast<char>(' ' + next() % 95);
     }
-    const std::string held = text + std::string(16, '|');
-    const std::string_view view(held.data(), text.size());
     for (const bool field : {false, true}) {
-      std::vector<char> portable(7 * text.size() + 32), blocks(7 * text.size() + 32),
-          ahead(7 * text.size() + 32);
-      const std::string expected(portable.data(),
-                                 WriteJavaScriptTextPortable(portable.data(), view, field));
-      EXPECT_EQ(std::string(blocks.data(), WriteJavaScriptText(blocks.data(), view, field)),
+      const std::string expected =
+          Written(WriteJavaScriptTextPortable, JavaScriptTextRoom, 0, text, field);
+      EXPECT_EQ(Written(WriteJavaScriptText, JavaScriptTextRoom, 0, text, field), expected);
+      EXPECT_EQ(Written(WriteJavaScriptTextReadingAhead, JavaScriptTextReadingAheadRoom,
+                        kEscapeReadMargin, text, field),
                 expected);
-      EXPECT_EQ(
-          std::string(ahead.data(), WriteJavaScriptTextReadingAhead(ahead.data(), view, field)),
-          expected);
     }
+  }
+}
+
+// The rooms are exact: a field of "|" only, the byte that becomes the most, fills the room of
+// each writer to its last byte.
+TEST(FindDataTest, TheLongestEscapesFillEachWritersRoom) {
+  for (size_t length = 1; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    const std::string text(length, '|');
+    const std::string escaped =
+        Written(WriteJavaScriptTextPortable, JavaScriptTextRoom, 0, text, true);
+    EXPECT_EQ(escaped.size(), JavaScriptTextRoom(length));
+    EXPECT_EQ(Written(WriteJavaScriptText, JavaScriptTextRoom, 0, text, true), escaped);
+#if defined(__SSE2__)
+    // The last block is stored from the last byte's place, to the room's end.
+    std::vector<char> held(length + kEscapeReadMargin, '|');
+    std::vector<char> out(JavaScriptTextReadingAheadRoom(length), '\x01');
+    WriteJavaScriptTextReadingAhead(out.data(), std::string_view(held.data(), length), true);
+    EXPECT_NE(out.back(), '\x01');
+#endif
   }
 }
 
