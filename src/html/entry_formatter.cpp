@@ -57,6 +57,15 @@ std::string_view ColumnOrBlank(std::string_view line, size_t column) {
                                : std::string_view(kBlankWithReadMargin, 1);
 }
 
+// Where the probe's file links, from the index, its link path made in `link_path`; no link
+// when the index does not know the file.
+EntryLink LinkOf(IndexFileLocator& locator, const IndexProbe& look_up, std::string& link_path) {
+  const FileLocation found = locator.LookupFileLocation(look_up);
+  MakeLinkPath(found.directory, link_path);
+  if (link_path.empty()) return {};
+  return {link_path, found.path_number, found.directory, found.name_slot};
+}
+
 // The opening of a linked name up to the link's path: "ftp://" and the host, or UrlBase.
 std::string LinkStart(const Settings& settings) {
   return std::string(kRedPiece) + "<a href=\"" + EscapeHtml(LinkStartText(settings));
@@ -97,7 +106,7 @@ FormattedLine EntryFormatter::FormatLine(const SourceLine& source) {
     made.body = std::string_view(begin, static_cast<size_t>(end - begin));
     return made;
   }
-  if (source.look_up) made.link = LinkOf(*source.look_up);
+  if (source.look_up) made.link = LinkOf(locator_, *source.look_up, link_path_);
   // An entry's name begins in column 1: only the blanks that end its field are cut.
   const std::string_view name_field = entry->name_field;
   made.name = TrimTrailingBlanks(name_field);
@@ -114,13 +123,6 @@ FormattedLine EntryFormatter::FormatLine(const SourceLine& source) {
   pen = WritePiece(pen, kNavyPiece, entry->description);
   made.body = std::string_view(begin, static_cast<size_t>(pen - begin));
   return made;
-}
-
-EntryLink EntryFormatter::LinkOf(const IndexProbe& look_up) {
-  const FileLocation found = locator_.LookupFileLocation(look_up);
-  MakeLinkPath(found.directory, link_path_);
-  if (link_path_.empty()) return {};
-  return {link_path_, found.path_number, found.directory, found.name_slot};
 }
 
 char* EntryFormatter::BodyLineBuffer(size_t text_bytes) {

@@ -65,8 +65,6 @@ class EntryFormatter {
   FormattedLine FormatLine(const SourceLine& line);
 
  private:
-  // Where the probe's file links, from the index; no link when the index does not know it.
-  EntryLink LinkOf(const IndexProbe& look_up);
   // The buffer a body line is written into, made large enough for `text_bytes` of text.
   char* BodyLineBuffer(size_t text_bytes);
   char* WriteNamePiece(char* pen, std::string_view name, const EntryLink& link);

@@ -11,12 +11,12 @@ LinesAhead::LinesAhead(DirectoryText& text, const EntryFormatter& formatter, boo
 }
 
 const SourceLine& LinesAhead::Next() {
-  const SourceLine& line = ring_[next_].line;
-  next_ = (next_ + 1) % ring_.size();
+  const SourceLine& line = (*ring_)[next_].line;
+  next_ = (next_ + 1) % ring_->size();
   --held_;
   // The slot refilled is the one handed out before this line, never this line's own.
   if (TextGoesOn()) ReadLine();
-  const SourceLine& after = ring_[next_].line;
+  const SourceLine& after = (*ring_)[next_].line;
   if (held_ > 0 && after.look_up) formatter_.PrefetchLocation(*after.look_up);
   return line;
 }
@@ -27,7 +27,7 @@ bool LinesAhead::TextGoesOn() {
 }
 
 void LinesAhead::ReadLine() {
-  HeldLine& slot = ring_[(next_ + held_) % ring_.size()];
+  HeldLine& slot = (*ring_)[(next_ + held_) % ring_->size()];
   const std::string_view read = text_.ReadDirectoryLine();
   if (!read.empty()) std::memcpy(slot.bytes.data(), read.data(), read.size());
   SourceLine& line = slot.line;

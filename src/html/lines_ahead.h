@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 #include "html/directory_text.h"
 #include "html/entry_formatter.h"
@@ -48,8 +49,11 @@ class LinesAhead {
   const EntryFormatter& formatter_;
   bool looks_up_names_;
   bool text_ended_ = false;
-  // The lines ahead and the one handed out last, which stays valid until the next Next().
-  std::array<HeldLine, kLinesAhead + 1> ring_;
+  // The lines ahead and the one handed out last, which stays valid until the next Next(). On
+  // the heap: on the stack, beside the formatter's frames, its lines read back slowly for
+  // some layouts of those frames (a --find run took 6% longer).
+  using Ring = std::array<HeldLine, kLinesAhead + 1>;
+  std::unique_ptr<Ring> ring_ = std::make_unique<Ring>();
   size_t next_ = 0;  // the slot of the next line to hand out
   size_t held_ = 0;  // the lines read and not yet handed out
 };
