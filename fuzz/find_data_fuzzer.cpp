@@ -2,12 +2,11 @@
 // link paths or none, as the pages are written. The rules checked: the data is plain ASCII
 // lines of JavaScript calls, each string literal closed where it should be; the page has one
 // call, with files or without, its files come as six fields each, and there are as many as the
-// closing call counts; block-wise text
-// agrees with the portable form; a listing date read is a real calendar day.
+// closing call counts; a listing date read is a real calendar day. Each line is held in a
+// buffer of its own size, so that a byte read past it is caught.
 //
 // Input: fields, each a line of the text; a line's first byte picks its link path (& 3: none
 // or one of three).
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +16,6 @@
 #include "fuzz_input.h"
 #include "html/entry_cut.h"
 #include "html/find_data.h"
-#include "html/html_escape.h"
 #include "html/listing_date.h"
 #include "html/listing_line.h"
 #include "text/byte_stream.h"
@@ -43,14 +41,6 @@ size_t Fields(std::string_view literal) {
   return count;
 }
 
-// What one of the text writers makes of `text` (held with the margin it may read) in exactly
-// the room it states.
-std::string Written(char* (*writer)(char*, std::string_view, bool), size_t (*room)(size_t),
-                    std::string_view text, bool field) {
-  std::vector<char> out(room(text.size()));
-  return std::string(out.data(), writer(out.data(), text, field));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,26 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     listora::FindData find(out, "ftp://host/");
     find.BeginDirectory(7, "UTILITIES", "MAIN \"BOARD\"");
     for (size_t i = 0; i < lines.size(); ++i) {
-      // Held as the pages' lines are, with exactly the margin that may be read after it.
-      std::vector<char> held(lines[i].size() + listora::kEscapeReadMargin, '\0');
-      std::copy(lines[i].begin(), lines[i].end(), held.begin());
-      const std::string_view text(held.data(), lines[i].size());
+      const std::vector<char> held(lines[i].begin(), lines[i].end());
+      const std::string_view text(held.data(), held.size());
       const std::optional<listora::EntryCut> entry = listora::CutEntry(text);
       find.Line(listora::ReadListingLine(text, entry),
                 entry ? std::string_view(locations[i]) : std::string_view());
       if (const auto date = listora::ReadListingDate(lines[i])) {
         Require(date->month >= 1 && date->month <= 12 && date->day >= 1 && date->day <= 31,
                 "a listing date is a calendar day");
-      }
-      for (const bool in_field : {false, true}) {
-        const std::string expected = Written(listora::WriteJavaScriptTextPortable,
-                                             listora::JavaScriptTextRoom, text, in_field);
-        Require(Written(listora::WriteJavaScriptText, listora::JavaScriptTextRoom, text,
-                        in_field) == expected,
-                "block-wise text is the portable text");
-        Require(Written(listora::WriteJavaScriptTextReadingAhead,
-                        listora::JavaScriptTextReadingAheadRoom, text, in_field) == expected,
-                "text read ahead is the portable text");
       }
     }
     find.EndDirectory();

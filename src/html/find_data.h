@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "html/entry_cut.h"
-#include "html/html_escape.h"
 #include "html/listing_line.h"
 #include "text/text_lines.h"
 
@@ -41,8 +40,7 @@ class FindData {
   // One line of the directory's text as the page shows it, with the formatter's cut of it;
   // `location` the link path its name is linked under (empty for no link), and
   // `location_record` the index's path record that path is made from, where the same record
-  // always gives the same path (-1 for none). The line's text is read for kEscapeReadMargin
-  // bytes past its end, as a line of LinesAhead may be.
+  // always gives the same path (-1 for none).
   void Line(const ListingLine& line, std::string_view location, int32_t location_record = -1);
   void EndDirectory();
   // The closing line; the caller closes the file.
@@ -115,23 +113,15 @@ class FindData {
 // `field` is set, | and \u001f as \u001fp and \u001fu.
 void AppendJavaScriptText(std::string_view text, bool field, std::string& out);
 
-// The same written straight into a buffer; returns the end of what was written. Each writer
-// may write anywhere in the room stated for it here, and needs no more (see html_escape.h). The
-// portable form is the one the block-wise forms (SSE2, where the machine has it) must agree
-// with.
+// The same written straight into a buffer; returns the end of what was written. The writer
+// may write anywhere in the room stated for it here, and needs no more. Byte by byte: a
+// block-wise form shortened a --find run by less than 3%.
 //
 // The most one byte becomes: "\u001fp" for a "|" of a field.
 constexpr size_t kJavaScriptRoomPerByte = 7;
 char* WriteJavaScriptText(char* out, std::string_view text, bool field);
-char* WriteJavaScriptTextPortable(char* out, std::string_view text, bool field);
 constexpr size_t JavaScriptTextRoom(size_t text_bytes) {
   return kJavaScriptRoomPerByte * text_bytes;
-}
-// As WriteJavaScriptText, reading up to kEscapeReadMargin bytes past the end of the text, which
-// the caller lets it read, and storing a block from the last byte's place in the room.
-char* WriteJavaScriptTextReadingAhead(char* out, std::string_view text, bool field);
-constexpr size_t JavaScriptTextReadingAheadRoom(size_t text_bytes) {
-  return text_bytes == 0 ? 0 : kJavaScriptRoomPerByte * (text_bytes - 1) + kEscapeBlock;
 }
 
 }  // namespace listora

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,11 +28,10 @@ std::vector<std::string> DataLines(const std::vector<std::vector<TextLine>>& pag
     for (const std::vector<TextLine>& lines : pages) {
       data.BeginDirectory(page++, "UTILITIES", "MAIN BOARD");
       for (const TextLine& line : lines) {
-        // Held as LinesAhead holds a line: with exactly the margin that may be read after it,
-        // of bytes that would show escaped.
-        std::vector<char> held(line.line.size() + kEscapeReadMargin, '|');
-        std::copy(line.line.begin(), line.line.end(), held.begin());
-        const std::string_view text(held.data(), line.line.size());
+        // Held in a buffer of its own size: a byte read past the line is caught by the
+        // sanitizers.
+        const std::vector<char> held(line.line.begin(), line.line.end());
+        const std::string_view text(held.data(), held.size());
         data.Line(ReadListingLine(text, CutEntry(text)), line.location, line.record);
       }
       data.EndDirectory();
@@ -159,63 +157,27 @@ TEST(FindDataTest, APageWithoutFilesHasNoRecords) {
   EXPECT_EQ(lines[2], "dovfind.d(3,\"UTILITIES\",\"MAIN BOARD\",\"\");");
 }
 
-// What a writer puts into a buffer of exactly the room it states, from the text held with
-// exactly the margin it may read after it: a byte more read or written is caught by the
-// sanitizers.
-std::string Written(char* (*writer)(char*, std::string_view, bool), size_t (*room)(size_t),
-                    size_t read_margin, std::string_view text, bool field) {
-  std::vector<char> held(text.size() + read_margin, '|');
-  std::copy(text.begin(), text.end(), held.begin());
-  std::vector<char> out(room(text.size()));
-  const char* const end = writer(out.data(), std::string_view(held.data(), text.size()), field);
+// What WriteJavaScriptText puts into a buffer of exactly the room it states, from a copy of
+// the text of its own size: a byte more read or written is caught by the sanitizers.
+std::string Written(std::string_view text, bool field) {
+  const std::vector<char> held(text.begin(), text.end());
+  std::vector<char> out(JavaScriptTextRoom(text.size()));
+  const char* const end =
+      WriteJavaScriptText(out.data(), std::string_view(held.data(), held.size()), field);
   return std::string(out.data(), static_cast<size_t>(end - out.data()));
 }
 
-// The block-wise writers agree with the portable one on texts of every length up to a few
-// blocks, with special bytes anywhere, also where they are read past the end, each in the
-// room it states.
-TEST(FindDataTest, BlockWiseTextAgreesWithThePortableForm) {
-  uint32_t seed = 12345;
-  const auto next = [&seed] {
-    seed = seed * 1103515245 + 12345;
-    return seed >> 16;
-  };
-  const std::string specials = std::string("\"\\|\x1f\x7f\x80\xff\t", 9) + std::string(1, '\0');
-  for (int round = 0; round < 2000; ++round) {
-    std::string text(next() % 50, 'a');
-    for (char& c : text) {
-      const uint32_t pick = next() % 8;
-      c = pick == 0 ? specials[next() % specials.size()] : static_cast<char>(' ' + next() % 95);
-    }
-    for (const bool field : {false, true}) {
-      const std::string expected =
-          Written(WriteJavaScriptTextPortable, JavaScriptTextRoom, 0, text, field);
-      EXPECT_EQ(Written(WriteJavaScriptText, JavaScriptTextRoom, 0, text, field), expected);
-      EXPECT_EQ(Written(WriteJavaScriptTextReadingAhead, JavaScriptTextReadingAheadRoom,
-                        kEscapeReadMargin, text, field),
-                expected);
-    }
-  }
-}
-
-// The rooms are exact: a field of "|" only, the byte that becomes the most, fills the room of
-// each writer to its last byte.
-TEST(FindDataTest, TheLongestEscapesFillEachWritersRoom) {
-  for (size_t length = 1; length <= 40; ++length) {
+// The room is exact: a field of "|" only, the byte that becomes the most, fills it.
+TEST(FindDataTest, TheLongestEscapesFillTheWritersRoom) {
+  for (size_t length = 0; length <= 40; ++length) {
     SCOPED_TRACE(length);
-    const std::string text(length, '|');
-    const std::string escaped =
-        Written(WriteJavaScriptTextPortable, JavaScriptTextRoom, 0, text, true);
+    const std::string escaped = Written(std::string(length, '|'), true);
     EXPECT_EQ(escaped.size(), JavaScriptTextRoom(length));
-    EXPECT_EQ(Written(WriteJavaScriptText, JavaScriptTextRoom, 0, text, true), escaped);
-#if defined(__SSE2__)
-    // The last block is stored from the last byte's place, to the room's end.
-    std::vector<char> held(length + kEscapeReadMargin, '|');
-    std::vector<char> out(JavaScriptTextReadingAheadRoom(length), '\x01');
-    WriteJavaScriptTextReadingAhead(out.data(), std::string_view(held.data(), length), true);
-    EXPECT_NE(out.back(), '\x01');
-#endif
+    std::string expected;
+    for (size_t i = 0; i < length; ++i) expected += "\\u001fp";
+    EXPECT_EQ(escaped, expected);
   }
+  EXPECT_EQ(Written("a|b\"\\\x1f\x7f\x80\xff", false), "a|b\\\"\\\\\\u001f\\u007f\\u00c7\\u00a0");
 }
 
 TEST(FindDataTest, AppendsJavaScriptTextOfTheBoardsNames) {

@@ -23,9 +23,9 @@ std::string EscapeCp437Html(std::string_view text);
 //
 // The most one byte becomes: the reference of a glyph of U+03E8 or above ("&#9472;").
 constexpr size_t kRoomPerByte = 7;
-// The block-wise writers load and store 16 bytes at a step, from wherever the text still has a
-// byte: they read up to kEscapeReadMargin bytes past the end of the text, which the caller lets
-// them read, and store a block from the last byte's place in the room.
+// The block-wise writer loads and stores 16 bytes at a step, from wherever the text still has a
+// byte: it reads up to kEscapeReadMargin bytes past the end of the text, which the caller lets
+// it read, and stores a block from the last byte's place in the room.
 constexpr size_t kEscapeBlock = 16;
 constexpr size_t kEscapeReadMargin = kEscapeBlock - 1;
 
