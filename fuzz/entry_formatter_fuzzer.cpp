@@ -107,10 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   listora::MemorySource source(line);
   listora::DirectoryText text(source);
   listora::MemorySink sink;
+  int32_t link_record = -1;
+  std::string shown_name;
   try {
     listora::TextLineWriter page(sink);
     listora::LinesAhead lines(text, formatter, in_members_list);
-    listora::FormatNextLine(lines, page, formatter);
+    const listora::FormattedLine made = formatter.FormatLine(lines.Next());
+    page.WriteLine(made.body);
+    link_record = made.link.record;
+    shown_name = made.name;
     page.Flush();
   } catch (const listora::Failure& failure) {
     Require(failure.error_number() == listora::kInvalidArgument && knows_file && !path_ends,
@@ -142,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       listora::TrimBlanks(location).find_first_not_of(": ") != std::string::npos;
   Require(page_line.hrefs.size() == (linked ? 1u : 0u),
           "the name is linked exactly when it may be and the index gives it a location");
+  Require((link_record >= 0) == linked, "the formatter tells of the link the page has");
+  Require(shown_name == (entry ? listora::TrimTrailingBlanks(listora::Columns(line, 1, 12)) : ""),
+          "the name told is the name field without the blanks that end it");
   if (linked && mode == listora::LinkKind::kFtp) {
     Require(page_line.hrefs[0].starts_with("ftp://"), "an FTP link begins ftp://");
   }

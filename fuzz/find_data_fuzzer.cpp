@@ -2,8 +2,8 @@
 // link paths or none, as the pages are written. The rules checked: the data is plain ASCII
 // lines of JavaScript calls, each string literal closed where it should be; the page has one
 // call, with files or without, its files come as six fields each, and there are as many as the
-// closing call counts; block-wise text
-// agrees with the portable form; a listing date read is a real calendar day.
+// closing call counts; a listing date read is a real calendar day. Each line is held in a
+// buffer of its own size, so that a byte read past it is caught.
 //
 // Input: fields, each a line of the text; a line's first byte picks its link path (& 3: none
 // or one of three).
@@ -41,14 +41,6 @@ size_t Fields(std::string_view literal) {
   return count;
 }
 
-// What one of the text writers makes of `text`, with the room it asks for.
-std::string Written(char* (*writer)(char*, std::string_view, bool), std::string_view text,
-                    bool field) {
-  std::string room(listora::kJavaScriptRoomPerByte * text.size() + 32, '\0');
-  room.resize(static_cast<size_t>(writer(room.data(), text, field) - room.data()));
-  return room;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,21 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     listora::FindData find(out, "ftp://host/");
     find.BeginDirectory(7, "UTILITIES", "MAIN \"BOARD\"");
     for (size_t i = 0; i < lines.size(); ++i) {
-      const std::optional<listora::EntryCut> entry = listora::CutEntry(lines[i]);
-      find.Line(listora::ReadListingLine(lines[i], entry),
+      const std::vector<char> held(lines[i].begin(), lines[i].end());
+      const std::string_view text(held.data(), held.size());
+      const std::optional<listora::EntryCut> entry = listora::CutEntry(text);
+      find.Line(listora::ReadListingLine(text, entry),
                 entry ? std::string_view(locations[i]) : std::string_view());
       if (const auto date = listora::ReadListingDate(lines[i])) {
         Require(date->month >= 1 && date->month <= 12 && date->day >= 1 && date->day <= 31,
                 "a listing date is a calendar day");
-      }
-      const std::string held = lines[i] + std::string(16, '\0');
-      const std::string_view text(held.data(), lines[i].size());
-      for (const bool in_field : {false, true}) {
-        const std::string expected = Written(listora::WriteJavaScriptTextPortable, text, in_field);
-        Require(Written(listora::WriteJavaScriptText, text, in_field) == expected,
-                "block-wise text is the portable text");
-        Require(Written(listora::WriteJavaScriptTextReadingAhead, text, in_field) == expected,
-                "text read ahead is the portable text");
       }
     }
     find.EndDirectory();

@@ -1,7 +1,8 @@
 // Drives the console with arbitrary operations and texts, on a terminal and as plain text,
 // and reads everything it prints: well-formed UTF-8 with no control character but LF and the
-// ESC of its own cursor, erase, mode and colour sequences; plain text of at most 25 rows of 80
-// characters.
+// ESC of its own cursor, erase, mode and colour sequences; on a terminal, drawn after every
+// operation, nothing placed or written outside the 80 x 25 screen; plain text of at most 25
+// rows of 80 characters.
 //
 // Input: byte 0 bit 0 says the output is a terminal; then operations until the input ends (at
 // most 48), each a byte whose value modulo 6 picks one: clear; set colour (a foreground and a
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "fuzz_input.h"
+#include "run/ansi_terminal_for_test.h"
 #include "run/console.h"
 #include "text/byte_stream.h"
 
@@ -71,6 +73,7 @@ class CheckedOutput : public listora::ByteSink {
   explicit CheckedOutput(bool terminal) : terminal_(terminal) {}
 
   void WriteBytes(std::string_view bytes) override {
+    if (terminal_) drawn_.Take(bytes);
     size_t at = 0;
     while (at < bytes.size()) {
       if (bytes[at] == '\x1b') {
@@ -86,6 +89,9 @@ class CheckedOutput : public listora::ByteSink {
     }
     if (!terminal_) CheckPlainText(bytes);
   }
+
+  // What a terminal of 80 x 25 shows of the drawings so far.
+  const listora::test_terminal::AnsiTerminal& drawn() const { return drawn_; }
 
  private:
   // The last screen as plain text: rows ended by LF, at most 25 of at most 80 characters,
@@ -111,6 +117,7 @@ class CheckedOutput : public listora::ByteSink {
   }
 
   bool terminal_;
+  listora::test_terminal::AnsiTerminal drawn_;
 };
 
 listora::Number NumberOf(listora::fuzz::FuzzInput& input) {
@@ -151,10 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default:
         console.WriteNumberLine(NumberOf(input));
     }
-    const listora::ScreenModel& screen = console.screen();
-    Require(screen.cursor_row() >= 1 && screen.cursor_row() <= 25 && screen.cursor_column() >= 1 &&
-                screen.cursor_column() <= 80,
-            "the cursor stays on the screen");
+    // Each operation's drawing keeps within the screen: no cursor placed outside it, no
+    // character past its last column (the terminal records both as faults).
+    if (terminal) {
+      console.Show();
+      Require(output.drawn().faults().empty(), "a drawing keeps within the 80 x 25 screen");
+    }
   }
   console.Finish();
   return 0;

@@ -13,6 +13,8 @@
 #include "html/lines_ahead.h"
 #include "pcboard/file_index.h"
 #include "pcboard/file_index_file_for_test.h"
+#include "text/byte_stream.h"
+#include "text/text_lines.h"
 
 namespace listora {
 namespace {
@@ -79,8 +81,9 @@ void BM_FormatMillionEntryText(benchmark::State& state) {
       TextLineWriter page(sink);
       text.SkipHeaderLines(3);
       LinesAhead lines(text, formatter, false);
-      FormatNextLine(lines, page, formatter);
-      while (!lines.AtEnd()) FormatNextLine(lines, page, formatter);
+      do {
+        page.WriteLine(formatter.FormatLine(lines.Next()).body);
+      } while (!lines.AtEnd());
     }
     page_bytes = sink.count;
   }

@@ -16,9 +16,12 @@ constexpr std::string_view kBluePiece = "<em><font color=\"#0000FF\">";
 constexpr std::string_view kNavyPiece = "<em><font color=\"#000080\">";
 constexpr std::string_view kPieceEnd = "</font></em>";
 
-// A body line's markup, the margins of its pieces and a name written twice (in the link and
-// as text) fit in this beside the room its line and link path take.
-constexpr size_t kMarkupRoom = 512;
+// Beside kRoomPerByte for each byte of its line and link path, and the start of a link, a body
+// line takes at most this: a linked name's markup (18) and that of the other three pieces (38
+// each), the name a second time, in its href (5 a byte, 60), the blanks that stand in for the
+// two columns a short line lacks (7 each) and the blocks its six escaped pieces may store past
+// their ends (9 each, see EscapedCp437HtmlRoom). A name without a link takes 40 bytes less.
+constexpr size_t kMarkupRoom = 18 + 3 * 38 + 60 + 2 * 7 + 6 * 9;
 
 // A line too short for a column shows a blank there; the margin lets it be read as a piece.
 constexpr char kBlankWithReadMargin[1 + kEscapeReadMargin] = " ";
@@ -54,6 +57,15 @@ std::string_view ColumnOrBlank(std::string_view line, size_t column) {
                                : std::string_view(kBlankWithReadMargin, 1);
 }
 
+// Where the probe's file links, from the index, its link path made in `link_path`; no link
+// when the index does not know the file.
+EntryLink LinkOf(IndexFileLocator& locator, const IndexProbe& look_up, std::string& link_path) {
+  const FileLocation found = locator.LookupFileLocation(look_up);
+  MakeLinkPath(found.directory, link_path);
+  if (link_path.empty()) return {};
+  return {link_path, found.path_number, found.directory, found.name_slot};
+}
+
 // The opening of a linked name up to the link's path: "ftp://" and the host, or UrlBase.
 std::string LinkStart(const Settings& settings) {
   return std::string(kRedPiece) + "<a href=\"" + EscapeHtml(LinkStartText(settings));
@@ -74,46 +86,34 @@ EntryFormatter::EntryFormatter(const Settings& settings, IndexFileLocator& locat
       locator_(locator),
       side_file_(side_file) {}
 
-std::optional<IndexProbe> EntryFormatter::StartLookUp(std::string_view line,
-                                                      bool in_members_list) const {
-  if (!LinksNames(link_mode_, members_all_, in_members_list)) return std::nullopt;
-  const std::optional<EntryCut> entry = CutEntry(line);
-  if (!entry) return std::nullopt;
-  const IndexProbe probe(entry->name_field);
+bool EntryFormatter::LooksUpNames(bool in_members_list) const {
+  return LinksNames(link_mode_, members_all_, in_members_list);
+}
+
+IndexProbe EntryFormatter::StartLookUp(std::string_view name_field) const {
+  const IndexProbe probe(name_field);
   locator_.Prefetch(probe);
   return probe;
 }
 
-void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<IndexProbe>& look_up,
-                                std::string& out) {
-  const std::string_view line = HoldLine(raw_line);
-  entry_ = CutEntry(line);
-  const std::optional<EntryCut>& entry = entry_;
-  location_.clear();
-  location_record_ = -1;
-  directory_ = {};
+FormattedLine EntryFormatter::FormatLine(const SourceLine& source) {
+  FormattedLine made{source, {}, {}, {}};
+  const std::string_view line = source.text;
+  const std::optional<EntryCut>& entry = source.entry;
   if (!entry) {
     char* const begin = BodyLineBuffer(line.size());
     const char* const end = WritePiece(begin, kNavyPiece, line);
-    out.append(begin, static_cast<size_t>(end - begin));
-    return;
+    made.body = std::string_view(begin, static_cast<size_t>(end - begin));
+    return made;
   }
-  const std::string_view name_field = entry->name_field;
-  if (look_up) {
-    const FileLocation found = locator_.LookupFileLocation(*look_up);
-    MakeLinkPath(found.directory, location_);
-    if (!location_.empty()) {
-      location_record_ = found.path_number;
-      directory_ = found.directory;
-      name_slot_ = found.name_slot;
-    }
-  }
+  if (source.look_up) made.link = LinkOf(locator_, *source.look_up, link_path_);
   // An entry's name begins in column 1: only the blanks that end its field are cut.
-  const std::string_view name = TrimTrailingBlanks(name_field);
-  char* const begin = BodyLineBuffer(line.size() + location_.size());
-  char* pen = WriteNamePiece(begin, name);
+  const std::string_view name_field = entry->name_field;
+  made.name = TrimTrailingBlanks(name_field);
+  char* const begin = BodyLineBuffer(line.size() + made.link.path.size());
+  char* pen = WriteNamePiece(begin, made.name, made.link);
   // The blanks that end the name field keep every later column where the listing has it.
-  const size_t blanks = name_field.size() - name.size();
+  const size_t blanks = name_field.size() - made.name.size();
   std::memset(pen, ' ', blanks);
   pen += blanks;
   pen = WritePiece(pen, kMagentaPiece, entry->size);
@@ -121,14 +121,8 @@ void EntryFormatter::FormatLine(std::string_view raw_line, const std::optional<I
   pen = WritePiece(pen, kBluePiece, entry->date);
   pen = WriteEscapedCp437Html(pen, ColumnOrBlank(line, 32));
   pen = WritePiece(pen, kNavyPiece, entry->description);
-  out.append(begin, static_cast<size_t>(pen - begin));
-}
-
-std::string_view EntryFormatter::HoldLine(std::string_view line) {
-  if (line_.size() < line.size() + kEscapeReadMargin) line_.resize(line.size() + kEscapeReadMargin);
-  if (!line.empty()) std::memcpy(line_.data(), line.data(), line.size());
-  held_line_ = std::string_view(line_.data(), line.size());
-  return held_line_;
+  made.body = std::string_view(begin, static_cast<size_t>(pen - begin));
+  return made;
 }
 
 char* EntryFormatter::BodyLineBuffer(size_t text_bytes) {
@@ -142,11 +136,11 @@ bool LinksNames(LinkKind link_mode, bool members_all, bool in_members_list) {
          (link_mode == LinkKind::kUrl && members_all);
 }
 
-char* EntryFormatter::WriteNamePiece(char* pen, std::string_view name) {
-  if (location_.empty()) return WritePiece(pen, kRedPiece, name);
+char* EntryFormatter::WriteNamePiece(char* pen, std::string_view name, const EntryLink& link) {
+  if (link.path.empty()) return WritePiece(pen, kRedPiece, name);
   char* const start = pen;
   pen = Put(pen, link_start_);
-  pen = WriteEscapedHref(pen, location_);
+  pen = WriteEscapedHref(pen, link.path);
   pen = WriteEscapedHref(pen, name);
   pen = Put(pen, "\">");
   pen = WriteEscapedCp437Html(pen, name);

@@ -14,6 +14,35 @@
 
 namespace listora {
 
+// A line of a directory text as the formatter takes it, with what was made of it once, as it
+// was read: its cut (nothing for a plain line) and, when its file is looked up, the probe of
+// that look-up. Its bytes may be read for kEscapeReadMargin bytes past their end.
+struct SourceLine {
+  std::string_view text;
+  std::optional<EntryCut> entry;
+  std::optional<IndexProbe> look_up;
+};
+
+// Where an entry's name links: the index's directory as a link path ("C/BBS/FILES/"), and the
+// path record it is made from. An empty path is no link.
+struct EntryLink {
+  std::string_view path;
+  // The index's path record, -1 for no link: the same record always gives the same path.
+  int32_t record = -1;
+  std::string_view directory;  // that record's directory, as the index gives it
+  uint32_t name_slot = 0;      // the place of the name's key in the index (FileLocation)
+};
+
+// What a line became on its page, valid until the formatter takes the next line: the page
+// takes the body line, the search page's data, the feed, the link tree and the tally the rest.
+struct FormattedLine {
+  const SourceLine& line;
+  // An entry's name as it shows: its field without the blanks that end it; empty for plain text.
+  std::string_view name;
+  EntryLink link;
+  std::string_view body;  // the body line, without its line end
+};
+
 // Turns each line of a directory text into one body line of its page: plain text in one
 // colour, or a file entry cut into coloured name, size, date and description, the name linked
 // by FTP or under UrlBase where the settings, the members list and the index allow it. Every
@@ -22,51 +51,31 @@ class EntryFormatter {
  public:
   EntryFormatter(const Settings& settings, IndexFileLocator& locator, SideFile& side_file);
 
-  // The probe of `line`'s name field when the line is a file entry whose file the link decision
-  // looks up, with the index's memory for it prefetched; nothing when no look-up is made.
-  // `in_members_list`: whether the members list names the page's directory; only asked when
-  // there is a members list.
-  std::optional<IndexProbe> StartLookUp(std::string_view line, bool in_members_list) const;
+  // Whether the names of a page's entries are looked up for links. `in_members_list`: whether
+  // the members list names the page's directory; only asked when there is a members list.
+  bool LooksUpNames(bool in_members_list) const;
+  // The probe of an entry's name field (EntryCut::name_field), with the index's memory for it
+  // prefetched.
+  IndexProbe StartLookUp(std::string_view name_field) const;
   // The look-up's second memory read, started a line or so after StartLookUp gave `look_up`.
   void PrefetchLocation(const IndexProbe& look_up) const { locator_.PrefetchPath(look_up); }
-  // Appends the body line of `line` to `out`, without its line end; `look_up` is what
-  // StartLookUp gave for the line.
-  void FormatLine(std::string_view line, const std::optional<IndexProbe>& look_up,
-                  std::string& out);
 
-  // How the line formatted last was cut (nothing for a plain line) and the path its name links
-  // under (empty for no link), valid until the next line: the search page's data takes them.
-  std::string_view last_line() const { return held_line_; }
-  const std::optional<EntryCut>& last_entry() const { return entry_; }
-  std::string_view last_location() const { return location_; }
-  // The index's path record that path is made from, -1 for none: the same record always gives
-  // the same path, so the search page's data numbers the paths by it.
-  int32_t last_location_record() const { return location_record_; }
-  // The directory as the index gives it in that record, valid until the next line, and the
-  // place of the name's key in the index (FileLocation::name_slot).
-  std::string_view last_directory() const { return directory_; }
-  uint32_t last_name_slot() const { return name_slot_; }
+  // The body line of `line` and what went into it; the line's file is looked up when it has a
+  // probe.
+  FormattedLine FormatLine(const SourceLine& line);
 
  private:
-  // A copy of the line that the piece writers may read past its end.
-  std::string_view HoldLine(std::string_view line);
   // The buffer a body line is written into, made large enough for `text_bytes` of text.
   char* BodyLineBuffer(size_t text_bytes);
-  char* WriteNamePiece(char* pen, std::string_view name);
+  char* WriteNamePiece(char* pen, std::string_view name, const EntryLink& link);
 
   LinkKind link_mode_;
   bool members_all_;
   std::string link_start_;  // a linked name's markup up to its path, the host or base escaped
   IndexFileLocator& locator_;
   SideFile& side_file_;
-  std::string_view held_line_;     // the current line, in line_
-  std::optional<EntryCut> entry_;  // the cut of the current line
-  std::string location_;           // the link path of the current entry
-  int32_t location_record_ = -1;   // the path record it is made from
-  std::string_view directory_;     // that record's directory, in the index
-  uint32_t name_slot_ = 0;
-  std::vector<char> line_;  // the line being formatted, and a margin
-  std::vector<char> body_;  // its body line, as it is written
+  std::string link_path_;   // the link path of the current entry
+  std::vector<char> body_;  // the current body line, as it is written
 };
 
 // Whether a file entry's name is linked on the page of a directory: by FTP where the members

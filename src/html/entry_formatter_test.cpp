@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/memory_file_system_for_test.h"
+#include "html/html_escape.h"
 #include "pcboard/file_index_file_for_test.h"
 
 namespace listora {
@@ -57,12 +59,24 @@ class EntryFormatterTest : public ::testing::Test {
   // to `asked_` ("" for a name field without an 11-byte key).
   std::string Format(std::string_view line, bool directory_listed = false) {
     EntryFormatter formatter(settings_, locator_, side_file_);
-    const std::optional<IndexProbe> look_up = formatter.StartLookUp(line, directory_listed);
-    if (look_up) asked_.push_back(look_up->has_key ? std::string(look_up->key.data(), 11) : "");
-    std::string out = "<before>";
-    formatter.FormatLine(line, look_up, out);
-    EXPECT_TRUE(out.starts_with("<before>"));
-    return out.substr(8);
+    return std::string(FormatWith(formatter, line, directory_listed).body);
+  }
+
+  // What `formatter` made of `line`, held as LinesAhead holds its lines: with exactly the
+  // margin after it that the formatter may read.
+  FormattedLine FormatWith(EntryFormatter& formatter, std::string_view line,
+                           bool directory_listed = false) {
+    held_.assign(line.size() + kEscapeReadMargin, '\0');
+    std::copy(line.begin(), line.end(), held_.begin());
+    source_.text = std::string_view(held_.data(), line.size());
+    source_.entry = CutEntry(source_.text);
+    source_.look_up.reset();
+    if (source_.entry && formatter.LooksUpNames(directory_listed)) {
+      source_.look_up = formatter.StartLookUp(source_.entry->name_field);
+      asked_.push_back(source_.look_up->has_key ? std::string(source_.look_up->key.data(), 11)
+                                                : "");
+    }
+    return formatter.FormatLine(source_);
   }
 
   void Links(LinkKind mode, bool members_all) {
@@ -72,6 +86,8 @@ class EntryFormatterTest : public ::testing::Test {
 
   MemoryFileSystem fs_;
   IndexFileLocator locator_{fs_, std::string(kIndexPath), ParseIndexHeader(SmallIndex())};
+  std::vector<char> held_;
+  SourceLine source_;
   std::vector<std::string> asked_;
   RecordingSideFile side_file_;
   Settings settings_;
@@ -265,6 +281,57 @@ TEST_F(EntryFormatterTest, UrlLinksGoToTheSideFileAsWrittenIntoThePage) {
   const std::string letters = Link("http://x/?a=1&amp;b=C/ART/%8F/F%99R.ZIP", "F&#214;R.ZIP");
   EXPECT_EQ(side_file_.pieces, (std::vector<std::string>{two, wolf, letters}));
   EXPECT_EQ(Format("TWO.ZIP").substr(0, two.size()), two);
+}
+
+// The longest lines, of the bytes that become the most in a page, fit the room of their body
+// line: a new formatter's buffer is just that room, which the sanitizers hold it to.
+TEST_F(EntryFormatterTest, TheLongestLinesFitTheRoomOfTheirBodyLine) {
+  Links(LinkKind::kUrl, true);
+  // UrlBase is only HTML-escaped: its bytes of 128 or more stand as they are.
+  settings_.UrlBase = "http://files.example.com/" + std::string(40, '\xC4');
+  const std::string base = settings_.UrlBase;
+  const auto box = [](size_t count) { return Repeated("&#9472;", count); };
+  const std::string rest = Magenta(box(9)) + box(1) + Blue(box(9)) + box(1) + Navy(box(47));
+  EXPECT_EQ(Format(" " + std::string(78, '\xC4')), Navy(" " + box(78)));
+  EXPECT_EQ(Format(std::string(79, '\xC4')), Red(box(12)) + rest);
+  EXPECT_EQ(Format("F\x99R.ZIP     " + std::string(67, '\xC4')),
+            Link(base + "C/ART/%8F/F%99R.ZIP", "F&#214;R.ZIP") + "     " + rest);
+}
+
+// The call that writes a body line also tells what went into it: the cut, the name as shown,
+// the link path with the index's record and directory, and the name's slot in the index.
+TEST_F(EntryFormatterTest, TellsWhatALineBecame) {
+  Links(LinkKind::kFtp, true);
+  EntryFormatter formatter(settings_, locator_, side_file_);
+  const FormattedLine readme = FormatWith(formatter, kReadmeLine);
+  EXPECT_EQ(readme.body, kFtpReadme + kRestOfReadme);
+  EXPECT_EQ(readme.line.text, kReadmeLine);
+  ASSERT_TRUE(readme.line.entry.has_value());
+  EXPECT_EQ(readme.line.entry->description, "A readme file");
+  EXPECT_EQ(readme.name, "README.TXT");
+  EXPECT_EQ(readme.link.path, "C/BBS/FILES/");
+  EXPECT_EQ(readme.link.record, 0);
+  EXPECT_EQ(readme.link.directory, "C:\\BBS\\FILES\\");
+  const uint32_t readme_slot = readme.link.name_slot;
+
+  const FormattedLine two = FormatWith(formatter, "two.zip     1");
+  EXPECT_EQ(two.name, "two.zip");
+  EXPECT_EQ(two.link.path, "D/AB/C/");
+  EXPECT_EQ(two.link.record, 1);
+  EXPECT_EQ(two.link.directory, "D:\\A:B\\C:\\");
+  EXPECT_NE(two.link.name_slot, readme_slot);
+  EXPECT_EQ(FormatWith(formatter, "readme.txt").link.name_slot, readme_slot);
+
+  const FormattedLine unknown = FormatWith(formatter, "UNKNOWN.TXT 1");
+  EXPECT_EQ(unknown.name, "UNKNOWN.TXT");
+  EXPECT_EQ(unknown.link.path, "");
+  EXPECT_EQ(unknown.link.record, -1);
+
+  const FormattedLine plain = FormatWith(formatter, " plain text");
+  EXPECT_FALSE(plain.line.entry.has_value());
+  EXPECT_EQ(plain.name, "");
+  EXPECT_EQ(plain.link.record, -1);
+  EXPECT_EQ(plain.body, Navy(" plain text"));
 }
 
 // "listora.x" is written from its first byte and never shortened.

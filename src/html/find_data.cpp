@@ -4,11 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "html/block_copy.h"
 #include "html/html_escape.h"
 #include "html/listing_date.h"
 #include "text/cp437.h"
@@ -91,7 +86,7 @@ constexpr std::array<bool, 256> kPlainInField = JavaScriptPlainBytes(true);
 
 }  // namespace
 
-char* WriteJavaScriptTextPortable(char* out, std::string_view text, bool field) {
+char* WriteJavaScriptText(char* out, std::string_view text, bool field) {
   const std::array<bool, 256>& plain = field ? kPlainInField : kPlainInText;
   for (const char c : text) {
     if (plain[static_cast<unsigned char>(c)]) {
@@ -103,59 +98,9 @@ char* WriteJavaScriptTextPortable(char* out, std::string_view text, bool field) 
   return out;
 }
 
-#if defined(__SSE2__)
-namespace {
-
-// One bit for each of the 16 bytes that does not go into a string literal as it is: a
-// byte below 32 or of 128 or more is negative less 32 as a signed byte; the rest are 127, '"',
-// '\\' and, in a field, '|'.
-uint32_t BlockToEscape(__m128i bytes, bool field) {
-  const __m128i special =
-      _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(32)),
-                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(127))),
-                   _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
-                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(field ? '|' : '"'))));
-  return static_cast<uint32_t>(_mm_movemask_epi8(special));
-}
-
-// `kAhead`: the text may be read past its end, up to a whole block, so that its last bytes go
-// as one too; otherwise they go byte by byte.
-template <bool kAhead>
-char* WriteInBlocks(char* out, std::string_view text, bool field) {
-  const char* next = text.data();
-  const char* const end = next + text.size();
-  out = CopyInBlocks(
-      out, next, end, kAhead ? 1 : 16,
-      [field](__m128i bytes) { return BlockToEscape(bytes, field); },
-      [field](char* pen, unsigned char byte) { return WriteEscape(pen, byte, field); });
-  if (kAhead) return out;
-  return WriteJavaScriptTextPortable(out, std::string_view(next, static_cast<size_t>(end - next)),
-                                     field);
-}
-
-}  // namespace
-#endif
-
-char* WriteJavaScriptText(char* out, std::string_view text, bool field) {
-#if defined(__SSE2__)
-  return WriteInBlocks<false>(out, text, field);
-#else
-  return WriteJavaScriptTextPortable(out, text, field);
-#endif
-}
-
-char* WriteJavaScriptTextReadingAhead(char* out, std::string_view text, bool field) {
-#if defined(__SSE2__)
-  return WriteInBlocks<true>(out, text, field);
-#else
-  return WriteJavaScriptTextPortable(out, text, field);
-#endif
-}
-
 void AppendJavaScriptText(std::string_view text, bool field, std::string& out) {
   const size_t start = out.size();
-  out.resize(start + kJavaScriptRoomPerByte * text.size());
+  out.resize(start + JavaScriptTextRoom(text.size()));
   char* const end = WriteJavaScriptText(out.data() + start, text, field);
   out.resize(static_cast<size_t>(end - out.data()));
 }
@@ -186,7 +131,7 @@ void FindData::Line(const ListingLine& line, std::string_view location, int32_t 
   if (record_open_ && !line.entry) {
     if (const std::optional<std::string_view> more = ContinuationText(line.text)) {
       if (!more->empty()) {
-        char* pen = RecordRoom(1 + kJavaScriptRoomPerByte * more->size());
+        char* pen = RecordRoom(1 + JavaScriptTextRoom(more->size()));
         if (!description_empty_) *pen++ = ' ';
         record_size_ = static_cast<size_t>(WriteJavaScriptText(pen, *more, true) - record_.data());
         description_empty_ = false;
@@ -202,38 +147,33 @@ void FindData::Line(const ListingLine& line, std::string_view location, int32_t 
 // continuation lines, until the next line shows that it ends, and the record goes out whole.
 void FindData::Hold(const ListingLine& listing, std::string_view location,
                     int32_t location_record) {
-  const std::string_view line = listing.text;
   const EntryCut& entry = *listing.entry;
   if (!directory_open_) OpenDirectory();
-  // The line's fields are read from a copy with room after it.
-  if (held_.size() < line.size() + kEscapeReadMargin) held_.resize(line.size() + kEscapeReadMargin);
-  std::memcpy(held_.data(), line.data(), line.size());
-  const auto field_of = [&](std::string_view field) {
-    if (field.empty()) return std::string_view();
-    return std::string_view(held_.data() + (field.data() - line.data()), field.size());
-  };
-  const std::string_view size = field_of(TrimBlanks(entry.size));
-  const std::string_view date_text = field_of(TrimBlanks(entry.date));
-  const std::string_view name = field_of(TrimTrailingBlanks(entry.name_field));
-  const std::string_view description = field_of(TrimBlanks(entry.description));
+  // The fields are read where the line is, not from a copy: a line's bytes just copied, read
+  // back at once, cost a --find run 3%.
+  const std::string_view size = TrimBlanks(entry.size);
+  const std::string_view date_text = TrimBlanks(entry.date);
+  const std::string_view name = TrimTrailingBlanks(entry.name_field);
+  const std::string_view description = TrimBlanks(entry.description);
+  // Between the fields go four "|" and a day of at most 13 digits.
   record_size_ = 0;
-  char* pen = RecordRoom(kJavaScriptRoomPerByte *
-                             (size.size() + date_text.size() + name.size() + description.size()) +
-                         32);
-  pen = WriteJavaScriptTextReadingAhead(pen, size, true);
+  char* pen = RecordRoom(
+      JavaScriptTextRoom(size.size() + date_text.size() + name.size() + description.size()) + 4 +
+      13);
+  pen = WriteJavaScriptText(pen, size, true);
   *pen++ = '|';
   const int64_t day = listing.day;
   if (day < 0 || !IsWrittenAsUsual(date_text, *listing.date))
-    pen = WriteJavaScriptTextReadingAhead(pen, date_text, true);
+    pen = WriteJavaScriptText(pen, date_text, true);
   *pen++ = '|';
   if (day != last_day_) {
     pen = day < 0 ? Put(pen, '-') : WriteBase36(pen, day);
     last_day_ = day;
   }
   *pen++ = '|';
-  pen = WriteJavaScriptTextReadingAhead(pen, name, true);
+  pen = WriteJavaScriptText(pen, name, true);
   *pen++ = '|';
-  pen = WriteJavaScriptTextReadingAhead(pen, description, true);
+  pen = WriteJavaScriptText(pen, description, true);
   record_size_ = static_cast<size_t>(pen - record_.data());
   description_empty_ = description.empty();
   record_open_ = true;
@@ -276,7 +216,8 @@ char* FindData::WriteLinkField(char* pen) {
 void FindData::EndRecord() {
   if (!record_open_) return;
   record_open_ = false;
-  char* pen = RecordRoom(kJavaScriptRoomPerByte * href_.size() + 32);
+  // Two "|" around a "+" and the href, or a number of at most 20 digits.
+  char* pen = RecordRoom(JavaScriptTextRoom(href_.size()) + 23);
   pen = Put(WriteLinkField(Put(pen, '|')), '|');
   ++files_;
   out_.Write(std::string_view(record_.data(), static_cast<size_t>(pen - record_.data())));

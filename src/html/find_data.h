@@ -106,7 +106,6 @@ class FindData {
   std::string href_;          // the open record's href when its link is new
   std::vector<char> record_;  // the open record, as it is written, and room after it
   size_t record_size_ = 0;
-  std::vector<char> held_;  // the line of the record, and kEscapeReadMargin bytes after it
 };
 
 // Bytes as the text of a JavaScript string literal in plain ASCII: " and \ escaped, control
@@ -114,15 +113,16 @@ class FindData {
 // `field` is set, | and \u001f as \u001fp and \u001fu.
 void AppendJavaScriptText(std::string_view text, bool field, std::string& out);
 
-// The same written straight into a buffer with room for kJavaScriptRoomPerByte bytes for each
-// byte of the text; returns the end of what was written. The portable form is the one the
-// block-wise form (SSE2, where the machine has it) must agree with.
+// The same written straight into a buffer; returns the end of what was written. The writer
+// may write anywhere in the room stated for it here, and needs no more. Byte by byte: a
+// block-wise form shortened a --find run by less than 3%.
+//
+// The most one byte becomes: "\u001fp" for a "|" of a field.
 constexpr size_t kJavaScriptRoomPerByte = 7;
 char* WriteJavaScriptText(char* out, std::string_view text, bool field);
-char* WriteJavaScriptTextPortable(char* out, std::string_view text, bool field);
-// As WriteJavaScriptText, reading up to kEscapeReadMargin (16) bytes past the end of the text,
-// which the caller lets it read, and needing as many bytes of room more.
-char* WriteJavaScriptTextReadingAhead(char* out, std::string_view text, bool field);
+constexpr size_t JavaScriptTextRoom(size_t text_bytes) {
+  return kJavaScriptRoomPerByte * text_bytes;
+}
 
 }  // namespace listora
 

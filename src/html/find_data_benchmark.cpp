@@ -1,5 +1,5 @@
-// Writing the search page's data: text into string literals, block-wise and byte by byte, and
-// whole records of a listing as FindData writes them while the pages are written.
+// Writing the search page's data: text into string literals, and whole records of a listing
+// as FindData writes them while the pages are written.
 
 #include <benchmark/benchmark.h>
 
@@ -16,21 +16,16 @@ namespace {
 
 const std::string kDescription = "Adventure game of the caves under the lake, with maps & hints";
 
-// Argument: 0 the portable form, 1 the block-wise one.
 void BM_WriteJavaScriptText(benchmark::State& state) {
-  const std::string held = kDescription + std::string(16, ' ');
-  const std::string_view text(held.data(), kDescription.size());
-  std::vector<char> room(kJavaScriptRoomPerByte * text.size() + 32);
+  std::vector<char> room(JavaScriptTextRoom(kDescription.size()));
   for (auto _ : state) {
-    char* const end = state.range(0) == 0
-                          ? WriteJavaScriptTextPortable(room.data(), text, true)
-                          : WriteJavaScriptTextReadingAhead(room.data(), text, true);
+    char* const end = WriteJavaScriptText(room.data(), kDescription, true);
     benchmark::DoNotOptimize(end);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kDescription.size()));
 }
-BENCHMARK(BM_WriteJavaScriptText)->ArgName("blocks")->Arg(0)->Arg(1);
+BENCHMARK(BM_WriteJavaScriptText);
 
 // Discards what it is given.
 class NullSink : public ByteSink {

@@ -28,7 +28,11 @@ std::vector<std::string> DataLines(const std::vector<std::vector<TextLine>>& pag
     for (const std::vector<TextLine>& lines : pages) {
       data.BeginDirectory(page++, "UTILITIES", "MAIN BOARD");
       for (const TextLine& line : lines) {
-        data.Line(ReadListingLine(line.line, CutEntry(line.line)), line.location, line.record);
+        // Held in a buffer of its own size: a byte read past the line is caught by the
+        // sanitizers.
+        const std::vector<char> held(line.line.begin(), line.line.end());
+        const std::string_view text(held.data(), held.size());
+        data.Line(ReadListingLine(text, CutEntry(text)), line.location, line.record);
       }
       data.EndDirectory();
     }
@@ -153,35 +157,27 @@ TEST(FindDataTest, APageWithoutFilesHasNoRecords) {
   EXPECT_EQ(lines[2], "dovfind.d(3,\"UTILITIES\",\"MAIN BOARD\",\"\");");
 }
 
-// The block-wise writers agree with the portable one on texts of every length up to a few
-// blocks, with special bytes anywhere, also where they are read past the end.
-TEST(FindDataTest, BlockWiseTextAgreesWithThePortableForm) {
-  uint32_t seed = 12345;
-  const auto next = [&seed] {
-    seed = seed * 1103515245 + 12345;
-    return seed >> 16;
-  };
-  const std::string specials = std::string("\"\\|\x1f\x7f\x80\xff\t", 9) + std::string(1, '\0');
-  for (int round = 0; round < 2000; ++round) {
-    std::string text(next() % 50, 'a');
-    for (char& c : text) {
-      const uint32_t pick = next() % 8;
-      c = pick == 0 ? specials[next() % specials.size()] : static_cast<char>(' ' + next() % 95);
-    }
-    const std::string held = text + std::string(16, '|');
-    const std::string_view view(held.data(), text.size());
-    for (const bool field : {false, true}) {
-      std::vector<char> portable(7 * text.size() + 32), blocks(7 * text.size() + 32),
-          ahead(7 * text.size() + 32);
-      const std::string expected(portable.data(),
-                                 WriteJavaScriptTextPortable(portable.data(), view, field));
-      EXPECT_EQ(std::string(blocks.data(), WriteJavaScriptText(blocks.data(), view, field)),
-                expected);
-      EXPECT_EQ(
-          std::string(ahead.data(), WriteJavaScriptTextReadingAhead(ahead.data(), view, field)),
-          expected);
-    }
+// What WriteJavaScriptText puts into a buffer of exactly the room it states, from a copy of
+// the text of its own size: a byte more read or written is caught by the sanitizers.
+std::string Written(std::string_view text, bool field) {
+  const std::vector<char> held(text.begin(), text.end());
+  std::vector<char> out(JavaScriptTextRoom(text.size()));
+  const char* const end =
+      WriteJavaScriptText(out.data(), std::string_view(held.data(), held.size()), field);
+  return std::string(out.data(), static_cast<size_t>(end - out.data()));
+}
+
+// The room is exact: a field of "|" only, the byte that becomes the most, fills it.
+TEST(FindDataTest, TheLongestEscapesFillTheWritersRoom) {
+  for (size_t length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    const std::string escaped = Written(std::string(length, '|'), true);
+    EXPECT_EQ(escaped.size(), JavaScriptTextRoom(length));
+    std::string expected;
+    for (size_t i = 0; i < length; ++i) expected += "\\u001fp";
+    EXPECT_EQ(escaped, expected);
   }
+  EXPECT_EQ(Written("a|b\"\\\x1f\x7f\x80\xff", false), "a|b\\\"\\\\\\u001f\\u007f\\u00c7\\u00a0");
 }
 
 TEST(FindDataTest, AppendsJavaScriptTextOfTheBoardsNames) {

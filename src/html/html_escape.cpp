@@ -8,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "html/block_copy.h"
 #include "text/cp437.h"
 
 namespace listora {
@@ -173,12 +172,30 @@ char* WriteEscapedCp437HtmlByBytes(char* out, std::string_view text) {
 
 #if defined(__SSE2__)
 
-// The bytes read and written past the ends are within the margins the caller gives.
+// A block of 16 bytes is loaded and stored whole, and the pen moved past its plain bytes only,
+// up to the first byte to escape, which is written in its place. It runs while the text has a
+// byte left, so it reads and writes up to 15 bytes past the text's end, within the margin and
+// the room of EscapedCp437HtmlRoom that the caller gives.
 char* WriteEscapedCp437Html(char* out, std::string_view text) {
   const char* next = text.data();
-  return CopyInBlocks(
-      out, next, next + text.size(), 1, BlockToEscape,
-      [](char* pen, unsigned char byte) { return WriteEscapedByte(pen, static_cast<char>(byte)); });
+  const char* const end = next + text.size();
+  while (next < end) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const auto left = static_cast<size_t>(end - next);
+    uint32_t mask = BlockToEscape(bytes);
+    if (left < 16) mask &= (1U << left) - 1;
+    if (mask == 0) {
+      const size_t step = left < 16 ? left : 16;
+      out += step;
+      next += step;
+      continue;
+    }
+    const auto plain = static_cast<size_t>(__builtin_ctz(mask));
+    out = WriteEscapedByte(out + plain, next[plain]);
+    next += plain + 1;
+  }
+  return out;
 }
 
 #else

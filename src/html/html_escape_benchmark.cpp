@@ -26,7 +26,7 @@ void BM_WriteEscapedCp437Html(benchmark::State& state) {
   // The piece held with the margin the writer may read past its end.
   const std::string held = piece + std::string(kEscapeReadMargin, ' ');
   const std::string_view text(held.data(), piece.size());
-  std::vector<char> room(kRoomPerByte * piece.size() + kEscapeReadMargin);
+  std::vector<char> room(EscapedCp437HtmlRoom(piece.size()));
   const auto writer = state.range(1) != 0 ? WriteEscapedCp437Html : WriteEscapedCp437HtmlByBytes;
   for (auto _ : state) {
     char* const end = writer(room.data(), text);
@@ -42,7 +42,7 @@ BENCHMARK(BM_WriteEscapedCp437Html)
 // A link path and file name as an href.
 void BM_WriteEscapedHref(benchmark::State& state) {
   const std::string path = "C/PCB/FILES/C12/D0417/ADVENTUR.ZIP";
-  std::vector<char> room(kRoomPerByte * path.size() + kEscapeReadMargin);
+  std::vector<char> room(EscapedHrefRoom(path.size()));
   for (auto _ : state) {
     char* const end = WriteEscapedHref(room.data(), path);
     benchmark::DoNotOptimize(end);

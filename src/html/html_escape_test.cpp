@@ -9,14 +9,34 @@
 namespace listora {
 namespace {
 
-// What a writer puts into a buffer of the room it asks for, the text followed by a margin of
-// bytes to escape that it must leave alone.
-std::string Written(char* (*writer)(char*, std::string_view), std::string_view text) {
-  std::string source(text);
-  for (size_t i = 0; i < kEscapeReadMargin; ++i) source += "<\xC4"[i % 2];
-  std::vector<char> room(kRoomPerByte * text.size() + kEscapeReadMargin);
-  char* const end = writer(room.data(), std::string_view(source).substr(0, text.size()));
-  return std::string(room.data(), end);
+// A writer with the room it states and the bytes it may read past the end of its text.
+struct Writer {
+  char* (*write)(char*, std::string_view);
+  size_t (*room)(size_t);
+  size_t read_margin;
+};
+const Writer kBlockWise = {WriteEscapedCp437Html, EscapedCp437HtmlRoom, kEscapeReadMargin};
+const Writer kByBytes = {WriteEscapedCp437HtmlByBytes, EscapedCp437HtmlByBytesRoom, 0};
+const Writer kHref = {WriteEscapedHref, EscapedHrefRoom, 0};
+
+// A buffer of exactly the room `writer` states for `text`, filled with 0x01, which no writer
+// writes here, and `text` written into it from a copy held with exactly the margin the writer
+// may read after it, of bytes to escape that it must leave alone: a byte more read or written
+// is caught by the sanitizers. Returns the buffer and the size of what was written.
+std::pair<std::vector<char>, size_t> WriteIntoItsRoom(const Writer& writer, std::string_view text) {
+  std::string held(text);
+  for (size_t i = 0; i < writer.read_margin; ++i) held += "<\xC4"[i % 2];
+  const std::vector<char> exact_held(held.begin(), held.end());
+  std::vector<char> room(writer.room(text.size()), '\x01');
+  const char* const end =
+      writer.write(room.data(), std::string_view(exact_held.data(), text.size()));
+  const auto size = static_cast<size_t>(end - room.data());
+  return {std::move(room), size};
+}
+
+std::string Written(const Writer& writer, std::string_view text) {
+  const auto [room, size] = WriteIntoItsRoom(writer, text);
+  return std::string(room.data(), size);
 }
 
 TEST(EscapeHtmlTest, ReplacesTheFourSpecialCharactersAndNothingElse) {
@@ -40,8 +60,8 @@ TEST(EscapeHtmlTest, ReplacesTheFourSpecialCharactersAndNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(EscapeHtml(c.text), c.escaped);
-    EXPECT_EQ(Written(WriteEscapedCp437Html, c.text), c.escaped);
-    EXPECT_EQ(Written(WriteEscapedCp437HtmlByBytes, c.text), c.escaped);
+    EXPECT_EQ(Written(kBlockWise, c.text), c.escaped);
+    EXPECT_EQ(Written(kByBytes, c.text), c.escaped);
   }
 }
 
@@ -67,16 +87,34 @@ TEST(EscapeCp437HtmlTest, WritesHighBytesAsCharacterReferencesOfTheirGlyphs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(EscapeCp437Html(c.text), c.escaped);
-    EXPECT_EQ(Written(WriteEscapedCp437Html, c.text), c.escaped);
-    EXPECT_EQ(Written(WriteEscapedCp437HtmlByBytes, c.text), c.escaped);
+    EXPECT_EQ(Written(kBlockWise, c.text), c.escaped);
+    EXPECT_EQ(Written(kByBytes, c.text), c.escaped);
   }
   EXPECT_EQ(EscapeHtml("\x8F&"), "\x8F&amp;");
-  // Every reference fits the room a writer's caller gives each byte.
+  // Every reference fits the room a writer states for each byte.
   for (int byte = 128; byte < 256; ++byte) {
     const std::string text(1, static_cast<char>(byte));
     SCOPED_TRACE(byte);
     EXPECT_LE(EscapeCp437Html(text).size(), kRoomPerByte);
-    EXPECT_EQ(Written(WriteEscapedCp437Html, text + text), EscapeCp437Html(text + text));
+    EXPECT_EQ(Written(kBlockWise, text + text), EscapeCp437Html(text + text));
+    EXPECT_EQ(Written(kByBytes, text + text), EscapeCp437Html(text + text));
+  }
+}
+
+// The rooms are exact: a text of the bytes that become the most fills each writer's room to its
+// last byte (the room is filled with 0x01 first, which no writer writes here).
+TEST(EscapeRoomTest, TheLongestEscapesFillEachWritersRoom) {
+  const auto last_byte_written = [](const Writer& writer, const std::string& text) {
+    return WriteIntoItsRoom(writer, text).first.back() != '\x01';
+  };
+  for (size_t length = 1; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    const std::string box_art(length, '\xC4');  // "&#9472;"
+    EXPECT_TRUE(last_byte_written(kByBytes, box_art));
+#if defined(__SSE2__)
+    EXPECT_TRUE(last_byte_written(kBlockWise, box_art));
+#endif
+    EXPECT_TRUE(last_byte_written(kHref, std::string(length, '&')));
   }
 }
 
@@ -97,17 +135,16 @@ TEST(EscapeHtmlTest, FindsEveryByteToEscapeAtEveryPositionAndLength) {
         SCOPED_TRACE(text);
         EXPECT_EQ(EscapeHtml(text), expected);
         EXPECT_EQ(EscapeCp437Html(text), expected);
-        EXPECT_EQ(Written(WriteEscapedCp437HtmlByBytes, text), expected);
-        EXPECT_EQ(Written(WriteEscapedCp437Html, text),
-                  Written(WriteEscapedCp437HtmlByBytes, text));
+        EXPECT_EQ(Written(kByBytes, text), expected);
+        EXPECT_EQ(Written(kBlockWise, text), Written(kByBytes, text));
       }
       std::string high(length, '$');
       high[at] = '\xC4';
       const std::string referenced = high.substr(0, at) + "&#9472;" + high.substr(at + 1);
       EXPECT_EQ(EscapeCp437Html(high), referenced);
       EXPECT_EQ(EscapeHtml(high), high);
-      EXPECT_EQ(Written(WriteEscapedCp437HtmlByBytes, high), referenced);
-      EXPECT_EQ(Written(WriteEscapedCp437Html, high), Written(WriteEscapedCp437HtmlByBytes, high));
+      EXPECT_EQ(Written(kByBytes, high), referenced);
+      EXPECT_EQ(Written(kBlockWise, high), Written(kByBytes, high));
     }
   }
 }
@@ -129,7 +166,7 @@ TEST(WriteEscapedHrefTest, PercentEncodesAllButThePlainBytesOfAUrlPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Written(WriteEscapedHref, c.text), c.escaped);
+    EXPECT_EQ(Written(kHref, c.text), c.escaped);
   }
 }
 

@@ -2,28 +2,23 @@
 
 #include <cstring>
 
-#include "html/find_data.h"
-#include "html/linked_files.h"
-#include "html/listing_line.h"
-#include "html/new_files.h"
-#include "text/text_rules.h"
-
 namespace listora {
 
 LinesAhead::LinesAhead(DirectoryText& text, const EntryFormatter& formatter, bool in_members_list)
-    : text_(text), formatter_(formatter), in_members_list_(in_members_list) {
+    : text_(text), formatter_(formatter), looks_up_names_(formatter.LooksUpNames(in_members_list)) {
   ReadLine();
   while (held_ < kLinesAhead && TextGoesOn()) ReadLine();
 }
 
-LinesAhead::Line LinesAhead::Next() {
-  const HeldLine& line = ring_[next_];
-  next_ = (next_ + 1) % ring_.size();
+const SourceLine& LinesAhead::Next() {
+  const SourceLine& line = (*ring_)[next_].line;
+  next_ = (next_ + 1) % ring_->size();
   --held_;
   // The slot refilled is the one handed out before this line, never this line's own.
   if (TextGoesOn()) ReadLine();
-  if (held_ > 0 && ring_[next_].look_up) formatter_.PrefetchLocation(*ring_[next_].look_up);
-  return {std::string_view(line.bytes.data(), line.size), line.look_up};
+  const SourceLine& after = (*ring_)[next_].line;
+  if (held_ > 0 && after.look_up) formatter_.PrefetchLocation(*after.look_up);
+  return line;
 }
 
 bool LinesAhead::TextGoesOn() {
@@ -32,32 +27,19 @@ bool LinesAhead::TextGoesOn() {
 }
 
 void LinesAhead::ReadLine() {
-  HeldLine& slot = ring_[(next_ + held_) % ring_.size()];
-  const std::string_view line = text_.ReadDirectoryLine();
-  if (!line.empty()) std::memcpy(slot.bytes.data(), line.data(), line.size());
-  slot.size = line.size();
-  slot.look_up = formatter_.StartLookUp(line, in_members_list_);
+  HeldLine& slot = (*ring_)[(next_ + held_) % ring_->size()];
+  const std::string_view read = text_.ReadDirectoryLine();
+  if (!read.empty()) std::memcpy(slot.bytes.data(), read.data(), read.size());
+  SourceLine& line = slot.line;
+  line.text = std::string_view(slot.bytes.data(), read.size());
+  line.entry = CutEntry(line.text);
+  line.look_up.reset();
+  // The probe reads the name field where the text gave it, not from the copy just stored,
+  // whose bytes would be read back before the stores of them are done.
+  if (looks_up_names_ && line.entry) {
+    line.look_up = formatter_.StartLookUp(read.substr(0, line.entry->name_field.size()));
+  }
   ++held_;
-}
-
-void FormatNextLine(LinesAhead& lines, TextLineWriter& page, EntryFormatter& formatter,
-                    FindData* find, NewFiles* new_files, LinkedFiles* linked) {
-  const LinesAhead::Line line = lines.Next();
-  formatter.FormatLine(line.text, line.look_up, page.LineBuffer());
-  page.EndLine();
-  if (linked != nullptr && formatter.last_location_record() >= 0) {
-    // The name as its href carries it: the field without the blanks that end it. A linked
-    // line was looked up, so it has its probe.
-    linked->Add(*line.look_up, formatter.last_name_slot(),
-                static_cast<uint16_t>(formatter.last_location_record()), formatter.last_directory(),
-                formatter.last_location(), TrimTrailingBlanks(formatter.last_entry()->name_field));
-  }
-  if (find == nullptr && new_files == nullptr) return;
-  const ListingLine listing = ReadListingLine(formatter.last_line(), formatter.last_entry());
-  if (find != nullptr) {
-    find->Line(listing, formatter.last_location(), formatter.last_location_record());
-  }
-  if (new_files != nullptr) new_files->Line(listing, formatter.last_location());
 }
 
 }  // namespace listora

@@ -62,9 +62,9 @@ class LinesAheadTest : public ::testing::Test {
   Settings settings_;
 };
 
-// Each line comes with the probe of its own name field, also where text lines are longer than
-// a line, and the text is read exactly kLinesAhead lines ahead of the line handed out: through
-// the same byte as the page loop has read once it has read that many lines more.
+// Each line comes with its cut and the probe of its own name field, also where text lines are
+// longer than a line, and the text is read exactly kLinesAhead lines ahead of the line handed out:
+// through the same byte as the page loop has read once it has read that many lines more.
 TEST_F(LinesAheadTest, EveryLineHoldsItsOwnProbeAndTheTextIsReadThreeLinesAhead) {
   for (const int text_lines : {0, 1, 2, 3, 12}) {
     SCOPED_TRACE(text_lines);
@@ -87,8 +87,14 @@ TEST_F(LinesAheadTest, EveryLineHoldsItsOwnProbeAndTheTextIsReadThreeLinesAhead)
     for (size_t n = 0; n < expected.size(); ++n) {
       SCOPED_TRACE(n);
       ASSERT_FALSE(lines.AtEnd());
-      const LinesAhead::Line line = lines.Next();
+      const SourceLine& line = lines.Next();
       EXPECT_EQ(line.text, expected[n]);
+      // The cut made as the line was read is the cut of the line handed out.
+      ASSERT_EQ(line.entry.has_value(), CutEntry(expected[n]).has_value());
+      if (line.entry) {
+        EXPECT_EQ(line.entry->name_field.data(), line.text.data());
+        EXPECT_EQ(line.entry->description, CutEntry(expected[n])->description);
+      }
       const size_t last_read = std::min(n + LinesAhead::kLinesAhead, expected.size() - 1);
       EXPECT_EQ(ahead.taken, read_through[last_read]);
       if (expected[n].empty()) {
@@ -113,35 +119,11 @@ TEST_F(LinesAheadTest, ALineWithoutALookUpHasNoProbe) {
   const EntryFormatter formatter(settings_, locator_, side_file_);
   LinesAhead lines(text, formatter, false);
   for (const std::string_view line : {"AB", " starts with a blank", "NAME.ZIP"}) {
-    const LinesAhead::Line held = lines.Next();
+    const SourceLine& held = lines.Next();
     EXPECT_EQ(held.text, line);
     EXPECT_FALSE(held.look_up.has_value());
   }
   EXPECT_TRUE(lines.AtEnd());
-}
-
-TEST(FormatNextLineTest, OneBodyLinePerTextLine) {
-  MemoryFileSystem fs;
-  IndexFileLocator locator(fs, "C:\\NONE.IDX", IndexHeader());
-  NoSideFile side_file;
-  const Settings settings;
-  EntryFormatter formatter(settings, locator, side_file);
-  MemorySource source("AB\r\nNAME.ZIP\r\n");
-  DirectoryText text(source);
-  MemorySink sink;
-  {
-    TextLineWriter page(sink);
-    LinesAhead lines(text, formatter, false);
-    FormatNextLine(lines, page, formatter);
-    FormatNextLine(lines, page, formatter);
-    EXPECT_TRUE(lines.AtEnd());
-  }
-  const std::string navy = "<em><font color=\"#000080\">";
-  const std::string end = "</font></em>";
-  EXPECT_EQ(sink.bytes(), navy + "AB" + end + "\r\n" + "<em><font color=\"#FF0000\">NAME.ZIP" +
-                              end + "<em><font color=\"#FF00FF\">" + end + " " +
-                              "<em><font color=\"#0000FF\">" + end + " " + navy + end + "\r\n");
-  EXPECT_TRUE(text.AtEndOfText());
 }
 
 }  // namespace

@@ -20,6 +20,20 @@
 
 namespace listora {
 
+// Those that take each line of the pages besides the page file, each only where the run makes
+// it: the search page's data (--find), the newest files of the feed (--feed) and the files the
+// pages link (--link-tree).
+struct LineConsumers {
+  FindData* find = nullptr;
+  NewFiles* new_files = nullptr;
+  LinkedFiles* linked = nullptr;
+
+  // Each hands a page's start, a line of it or its end to those of them the run has.
+  void BeginPage(int64_t page_number, const DirectoryEntry& entry) const;
+  void Take(const FormattedLine& line) const;
+  void EndPage() const;
+};
+
 // What the page writer needs of the run besides the directory itself.
 struct PageContext {
   FileSystem& fs;
@@ -28,25 +42,20 @@ struct PageContext {
   std::string_view BBSName;
   DebugLog& log;
   TextLineWriter& contents;
+  PathList& members;  // asked only when MembersFile is not ALL
   EntryFormatter& formatter;
-  PathList& members;    // asked only when MembersFile is not ALL
-  FindData* find;       // the search page's data, when the run writes it
-  NewFiles* new_files;  // the newest files for the feed, when the run writes it
-  LinkedFiles* linked;  // the files the pages link, when the run makes the link tree
-  PageTally& tally;     // what the pages hold
+  PageTally& tally;  // what the pages hold
+  LineConsumers consumers;
 };
-
-enum class PageOutcome { kWritten, kTextFailedToOpen };
 
 // HtmlDir + "\DERIR" + digits + ".HTM": the stored name. The screen and the log show it
 // upper-cased.
 std::string PageFileName(std::string_view html_dir, int64_t page_number);
 
-// Writes the page of one directory and its "contents.$$$" line, and counts it in the tally. A
-// directory text that fails to open is passed over before anything is shown or written, with a
-// warning for the operator.
-PageOutcome ConvertDirectory(PageContext& context, const DirectoryEntry& entry,
-                             int64_t page_number);
+// Writes the page of one directory and its "contents.$$$" line, hands its lines to the
+// consumers and counts it in the tally. A directory text that fails to open is passed over
+// before anything is shown or written, with a warning for the operator.
+void ConvertDirectory(PageContext& context, const DirectoryEntry& entry, int64_t page_number);
 
 }  // namespace listora
 

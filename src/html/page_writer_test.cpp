@@ -60,14 +60,14 @@ class ConvertDirectoryTest : public ::testing::Test {
     settings_.FtpHost = "ftp.example.com";
   }
 
-  PageOutcome Convert(int64_t page_number, std::string_view bbs_name = "Test Board") {
+  void Convert(int64_t page_number, std::string_view bbs_name = "Test Board") {
     IndexFileLocator locator(fs_, "C:\\PCB\\DLPATH.IDX", ParseIndexHeader(ReadmeIndex()));
     EntryFormatter formatter(settings_, locator, side_file_);
     TextLineWriter contents(contents_);
     PathList members(settings_.MembersFile, PathList::LineForm::kAsWritten, ReadRole::kMembersList);
-    PageContext context{fs_,       status_, settings_, bbs_name, *log_,   contents,
-                        formatter, members, nullptr,   nullptr,  nullptr, tally_};
-    return ConvertDirectory(context, entry_, page_number);
+    PageContext context{fs_,      status_, settings_, bbs_name, *log_,
+                        contents, members, formatter, tally_,   {}};
+    ConvertDirectory(context, entry_, page_number);
   }
 
   void UseMembersList(std::optional<std::string> list) {
@@ -94,7 +94,7 @@ const std::string kBody =
     "<em><font color=\"#000080\">  &lt;plain&gt;</font></em>\r\n";
 
 TEST_F(ConvertDirectoryTest, WritesThePageAndItsContentsLine) {
-  EXPECT_EQ(Convert(7), PageOutcome::kWritten);
+  Convert(7);
   EXPECT_EQ(fs_.Names(), (std::vector<std::string>{"C:\\FILES\\DIR1.TXT", "C:\\PCB\\DLPATH.IDX",
                                                    "c:\\web\\DERIR7.HTM"}));
   EXPECT_EQ(fs_.Bytes("c:\\web\\DERIR7.HTM"), Header("Test Board", "UTILITIES", false) + kBody);
@@ -116,13 +116,25 @@ TEST_F(ConvertDirectoryTest, ADebugLogGetsOneLinePerPage) {
 
 TEST_F(ConvertDirectoryTest, ATextThatFailsToOpenIsPassedOverWithAWarningAlone) {
   entry_.Path = "C:\\FILES\\MISSING.TXT";
-  EXPECT_EQ(Convert(3), PageOutcome::kTextFailedToOpen);
+  Convert(3);
   EXPECT_EQ(contents_.bytes(), "");
   EXPECT_EQ(status_.screens, std::vector<std::string>{});
   EXPECT_EQ(status_.diagnostics,
             std::vector<std::string>{
                 "passed over page 3 of the directory list: error 53 at C:\\FILES\\MISSING.TXT"});
   EXPECT_EQ(fs_.Names(), (std::vector<std::string>{"C:\\FILES\\DIR1.TXT", "C:\\PCB\\DLPATH.IDX"}));
+  EXPECT_EQ(tally_.passed_over, 1);
+}
+
+// The closing line of the directory list names no text: it is no directory to warn of.
+TEST_F(ConvertDirectoryTest, TheClosingLineOfTheListIsPassedOverSilently) {
+  entry_ = DirectoryEntry{};
+  Convert(4);
+  EXPECT_EQ(contents_.bytes(), "");
+  EXPECT_EQ(status_.screens, std::vector<std::string>{});
+  EXPECT_EQ(status_.diagnostics, std::vector<std::string>{});
+  EXPECT_EQ(tally_.passed_over, 0);
+  EXPECT_EQ(tally_.pages, 0);
 }
 
 TEST_F(ConvertDirectoryTest, AnEmptyTextGivesTheHeaderAndOneBodyLine) {

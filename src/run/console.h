@@ -40,7 +40,6 @@ class Console {
   // next goes under the last screen and not over it.
   void Finish();
 
-  const ScreenModel& screen() const { return screen_; }
   // The screen as plain text: the rows up to the last non-blank one, trailing blanks removed.
   std::string PlainText() const;
 

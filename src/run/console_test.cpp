@@ -11,7 +11,6 @@
 #include "run/ansi_terminal_for_test.h"
 #include "run/screens.h"
 #include "text/byte_stream.h"
-#include "text/cp437.h"
 
 namespace listora {
 namespace {
@@ -40,6 +39,36 @@ struct PlainConsole {
   Console console{sink, false};
 };
 
+using test_terminal::AnsiTerminal;
+
+// A console drawing on a terminal, and what a terminal of 80 x 25 shows of its drawings.
+struct TerminalConsole {
+  AnsiTerminal Drawn() {
+    console.Show();
+    AnsiTerminal drawn;
+    drawn.Take(sink.bytes());
+    return drawn;
+  }
+  MemorySink sink;
+  Console console{sink, true};
+};
+
+// The screen that `show` puts on a console, as a terminal of 80 x 25 shows it when every row is
+// drawn afresh: the yardstick of the drawings that rewrite only some rows, or meet terminals of
+// other sizes.
+AnsiTerminal DrawnAfresh(const std::function<void(Console&)>& show) {
+  MemorySink sink;
+  Console console(sink, true);
+  show(console);
+  console.Show();
+  const size_t drawn_before = sink.bytes().size();
+  console.ForgetShown();
+  console.Show();
+  AnsiTerminal drawn;
+  drawn.Take(std::string_view(sink.bytes()).substr(drawn_before));
+  return drawn;
+}
+
 TEST(ConsoleTest, PrintsNothingUntilTheEndThenTheLastScreenAsPlainText) {
   PlainConsole plain;
   ShowStartupScreen(plain.console);
@@ -67,18 +96,22 @@ TEST(ConsoleTest, AShorterConferenceNumberLeavesTheEndOfTheLongerOne) {
       {{2.5f}, " 2.5 ", kSettingUp + "   2.5"},
   };
   for (const auto& c : cases) {
-    PlainConsole plain;
-    ShowStartupScreen(plain.console);
-    for (const Number number : c.numbers) ShowConferenceNumber(plain.console, number);
+    TerminalConsole terminal;
+    ShowStartupScreen(terminal.console);
+    for (const Number number : c.numbers) ShowConferenceNumber(terminal.console, number);
+    EXPECT_EQ(terminal.console.PlainText(), Lf(Rows(12, {{1, kBanner}, {12, c.row}})));
+    const AnsiTerminal drawn = terminal.Drawn();
     std::string cells;
     for (int column = 41; column <= 45; ++column) {
-      cells.push_back(plain.console.screen().At(12, column).byte);
-      EXPECT_EQ(plain.console.screen().At(12, column).colour, 7);
+      const AnsiTerminal::Cell& cell = drawn.At(12, column);
+      cells += cell.glyph;
+      if (cell.glyph != " ") {
+        EXPECT_EQ(cell.colour, 7);
+      }
     }
     EXPECT_EQ(cells, c.columns_41_to_45);
-    EXPECT_EQ(plain.console.PlainText(), Lf(Rows(12, {{1, kBanner}, {12, c.row}})));
-    EXPECT_EQ(plain.console.screen().cursor_row(), 13);
-    EXPECT_EQ(plain.console.screen().cursor_column(), 1);
+    EXPECT_EQ(drawn.row(), 13);
+    EXPECT_EQ(drawn.column(), 1);
   }
 }
 
@@ -86,15 +119,15 @@ TEST(ConsoleTest, TheConferenceScreenShowsThePiecesOfTheLineAsTheyStand) {
   const std::string number = " 7       ";
   const std::string path = "C:\\PCB\\DIR7.LST";
   const std::string line = number + path + Blanks(40 - path.size()) + "Seventh Heaven";
-  PlainConsole plain;
-  ShowConferenceScreen(plain.console, line, 12);
-  EXPECT_EQ(plain.console.PlainText(),
+  TerminalConsole terminal;
+  ShowConferenceScreen(terminal.console, line, 12);
+  EXPECT_EQ(terminal.console.PlainText(),
             Lf(Rows(14, {{1, kBanner},
                          {12, "Working on Conference Number :  7       of 12."},
                          {13, "Processing Conference : Seventh Heaven"},
                          {14, " File Directory : " + path}})));
   // The path keeps its blanks up to column 48 of the line.
-  EXPECT_EQ(plain.console.screen().cursor_row(), 15);
+  EXPECT_EQ(terminal.Drawn().row(), 15);
 
   PlainConsole nameless;
   ShowConferenceScreen(nameless.console, number + path, 3.5f);
@@ -109,20 +142,21 @@ TEST(ConsoleTest, APageFileNameLongerThan80CharactersGoesOnAtRow19) {
   const std::string html_dir = "c:\\" + std::string(72, 'h');
   const std::string page_name = html_dir + "\\derir12.htm";  // 87 characters
   const std::string shown = "C:\\" + std::string(72, 'H') + "\\DERIR12.HTM";
-  PlainConsole plain;
-  ShowPageScreen(plain.console, "c:\\files\\one.txt");
-  ShowPageFileName(plain.console, page_name);
-  EXPECT_EQ(plain.console.PlainText(),
+  TerminalConsole terminal;
+  ShowPageScreen(terminal.console, "c:\\files\\one.txt");
+  ShowPageFileName(terminal.console, page_name);
+  EXPECT_EQ(terminal.console.PlainText(),
             Lf(Rows(19, {{1, kBanner},
                          {12, "Converting the following Directory List :"},
                          {14, "C:\\FILES\\ONE.TXT"},
                          {16, "To :"},
                          {18, shown.substr(0, 80)},
                          {19, shown.substr(80)}})));
-  EXPECT_EQ(plain.console.screen().At(19, 1).colour, 14);
-  EXPECT_EQ(plain.console.screen().At(19, 7).colour, 14);
-  EXPECT_EQ(plain.console.screen().cursor_row(), 20);
-  EXPECT_EQ(plain.console.screen().cursor_column(), 1);
+  const AnsiTerminal drawn = terminal.Drawn();
+  EXPECT_EQ(drawn.At(19, 1).colour, 14);
+  EXPECT_EQ(drawn.At(19, 7).colour, 14);
+  EXPECT_EQ(drawn.row(), 20);
+  EXPECT_EQ(drawn.column(), 1);
 }
 
 TEST(ConsoleTest, APageFileNameOfExactly80CharactersLeavesNoEmptyRow) {
@@ -131,7 +165,6 @@ TEST(ConsoleTest, APageFileNameOfExactly80CharactersLeavesNoEmptyRow) {
   PlainConsole plain;
   ShowPageScreen(plain.console, "C:\\FILES\\ONE.TXT");
   ShowPageFileName(plain.console, page_name);
-  EXPECT_EQ(plain.console.screen().cursor_row(), 19);
   plain.console.Write("next");
   EXPECT_EQ(plain.console.PlainText().substr(plain.console.PlainText().rfind(page_name)),
             page_name + "\nnext\n");
@@ -169,8 +202,6 @@ TEST(ConsoleTest, ControlBytesArePrintedAsTheirGlyphs) {
             "\u263a\u2022\u25d9\u266a\u2192\u2190\u2302\u2591\u2500\u00df\u00a0 x\n");
 }
 
-using test_terminal::AnsiTerminal;
-
 // Every row of the terminal as text, trailing blanks removed, like the plain screen.
 std::string DrawnText(const AnsiTerminal& terminal) {
   std::vector<std::string> rows;
@@ -179,18 +210,20 @@ std::string DrawnText(const AnsiTerminal& terminal) {
   return Lf(rows);
 }
 
-// Expects `shown` (a row of a terminal `columns` wide) to show row `row` of the screen cut at
-// that width: the same glyphs, each in its colour, every cell on black.
-void ExpectRowShown(const AnsiTerminal::Row& shown, const Console& console, int row, int columns) {
+// Expects `shown` (a row of a terminal `columns` wide) to show row `row` of `whole` (a
+// terminal of 80 columns) cut at that width: the same glyphs, each in its colour, every cell
+// on black.
+void ExpectRowShown(const AnsiTerminal::Row& shown, const AnsiTerminal& whole, int row,
+                    int columns) {
   SCOPED_TRACE("row " + std::to_string(row) + " on a terminal of " + std::to_string(columns) +
                " columns");
   std::string text;
   for (int column = 1; column <= std::min(columns, 80); ++column) {
-    const ScreenModel::Cell& cell = console.screen().At(row, column);
+    const AnsiTerminal::Cell& cell = whole.At(row, column);
     const AnsiTerminal::Cell& drawn = shown[static_cast<size_t>(column - 1)];
-    text += Cp437Glyph(static_cast<unsigned char>(cell.byte));
+    text += cell.glyph;
     EXPECT_EQ(drawn.background, 0) << "column " << column;
-    if (!cell.blank()) {
+    if (cell.glyph != " ") {
       EXPECT_EQ(drawn.colour, cell.colour) << "column " << column;
     }
   }
@@ -223,24 +256,35 @@ TEST(ConsoleTest, OnATerminalEachScreenIsDrawnWithPositionsAndColours) {
     EXPECT_EQ(drawn.row(), 13);
     EXPECT_EQ(drawn.column(), 1);
   }
-  ShowConferenceNumber(console, 100);
-  ShowConferenceNumber(console, 5);
-  ShowPageScreen(console, "c:\\files\\one.txt");
-  ShowPageFileName(console, "C:\\" + std::string(80, 'W') + "\\DERIR1.HTM");
-  console.MoveTo(23, 1);
-  console.Write(std::string("\x1b[2J\x07\x0a\x0d\x7f\0", 9));
-  console.Show();
+  const auto screens = [](Console& c) {
+    ShowStartupScreen(c);
+    ShowConferenceNumber(c, 100);
+    ShowConferenceNumber(c, 5);
+    ShowPageScreen(c, "c:\\files\\one.txt");
+    ShowPageFileName(c, "C:\\" + std::string(80, 'W') + "\\DERIR1.HTM");
+    c.MoveTo(23, 1);
+    c.Write(std::string("\x1b[2J\x07\x0a\x0d\x7f\0", 9));
+    c.Show();
+  };
+  MemorySink all;
+  Console screened(all, true);
+  screens(screened);
   AnsiTerminal drawn;
-  drawn.Take(sink.bytes());
+  drawn.Take(all.bytes());
   EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
-  EXPECT_EQ(DrawnText(drawn), console.PlainText());
-  for (int row = 1; row <= 25; ++row) ExpectRowShown(drawn.Cells(row), console, row, 80);
+  EXPECT_EQ(DrawnText(drawn), screened.PlainText());
   EXPECT_EQ(drawn.At(12, 1).colour, 10);  // "Converting ..." in light green
   EXPECT_EQ(drawn.At(14, 1).colour, 14);  // the directory path in yellow
   EXPECT_EQ(drawn.At(18, 1).colour, 14);  // the page file name in yellow
   EXPECT_EQ(drawn.At(23, 1).glyph, "\u2190");
-  EXPECT_EQ(drawn.row(), console.screen().cursor_row());
-  EXPECT_EQ(drawn.column(), console.screen().cursor_column());
+  EXPECT_EQ(drawn.row(), 23);
+  EXPECT_EQ(drawn.column(), 10);
+  // Drawn screen by screen, it is what one drawing of the last screen shows.
+  const AnsiTerminal afresh = DrawnAfresh(screens);
+  EXPECT_EQ(DrawnText(afresh), screened.PlainText());
+  for (int row = 1; row <= 25; ++row) ExpectRowShown(drawn.Cells(row), afresh, row, 80);
+  EXPECT_EQ(afresh.row(), drawn.row());
+  EXPECT_EQ(afresh.column(), drawn.column());
 }
 
 // A line on standard error lands on the terminal where the screen's cursor stands; once the
@@ -259,7 +303,10 @@ TEST(ConsoleTest, OnATerminalWhatElseWasWrittenIsDrawnOverWhenTheConsoleIsTold) 
   drawn.Take(std::string_view(sink.bytes()).substr(drawn_before));
   EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
   EXPECT_EQ(DrawnText(drawn), console.PlainText());
-  for (int row = 1; row <= 25; ++row) ExpectRowShown(drawn.Cells(row), console, row, 80);
+  // The terminal is as the console's drawings alone would have left it.
+  AnsiTerminal undisturbed;
+  undisturbed.Take(sink.bytes());
+  for (int row = 1; row <= 25; ++row) ExpectRowShown(drawn.Cells(row), undisturbed, row, 80);
   EXPECT_EQ(drawn.row(), 13);
   EXPECT_EQ(drawn.column(), 1);
 }
@@ -309,20 +356,21 @@ TEST(ConsoleTest, OnATerminalEachScreenIsOneWrite) {
   EXPECT_EQ(DrawnText(whole), console.PlainText());
 }
 
-// Between screens the terminal is never cleared: the rows that look different are rewritten
-// in place, each erased to its end, and a row that became blank is erased.
-TEST(ConsoleTest, OnATerminalOnlyTheRowsThatLookDifferentAreRewritten) {
+// The screens of a run, one after another, and the rows a terminal gets written into for each.
+struct ScreenStep {
+  const char* screen;
+  std::function<void(Console&)> show;
+  std::set<int> rows_written;  // empty: nothing is written at all
+};
+
+std::vector<ScreenStep> StepsOfARun() {
   const std::string conference_line = " 7       C:\\PCB\\DIR7.LST" + Blanks(24) + "Seventh";
-  const struct {
-    const char* screen;
-    std::function<void(Console&)> show;
-    std::set<int> rows_written;  // empty: nothing is written at all
-  } steps[] = {
+  return {
       {"start-up", [](Console& c) { ShowStartupScreen(c); }, {1, 12}},
       {"conference 12", [](Console& c) { ShowConferenceNumber(c, 12); }, {12}},
       {"conference 3", [](Console& c) { ShowConferenceNumber(c, 3); }, {12}},
       {"conference screen",
-       [&](Console& c) { ShowConferenceScreen(c, conference_line, 12); },
+       [conference_line](Console& c) { ShowConferenceScreen(c, conference_line, 12); },
        {12, 13, 14}},
       {"first page",
        [](Console& c) {
@@ -352,10 +400,17 @@ TEST(ConsoleTest, OnATerminalOnlyTheRowsThatLookDifferentAreRewritten) {
        },
        {1, 2, 3, 12, 14, 16, 18}},
   };
+}
+
+// Between screens the terminal is never cleared: the rows that look different are rewritten
+// in place, each erased to its end, and a row that became blank is erased.
+TEST(ConsoleTest, OnATerminalOnlyTheRowsThatLookDifferentAreRewritten) {
+  const std::vector<ScreenStep> steps = StepsOfARun();
   WritesSink sink;
   Console console(sink, true);
   AnsiTerminal drawn;
-  for (const auto& step : steps) {
+  for (size_t taken = 0; taken < steps.size(); ++taken) {
+    const auto& step = steps[taken];
     SCOPED_TRACE(step.screen);
     const size_t writes_before = sink.writes.size();
     step.show(console);
@@ -364,9 +419,12 @@ TEST(ConsoleTest, OnATerminalOnlyTheRowsThatLookDifferentAreRewritten) {
     drawn.Take(sink.writes.back());
     EXPECT_EQ(drawn.touched_rows(), step.rows_written);
     EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
-    for (int row = 1; row <= 25; ++row) ExpectRowShown(drawn.Cells(row), console, row, 80);
-    EXPECT_EQ(drawn.row(), console.screen().cursor_row());
-    EXPECT_EQ(drawn.column(), console.screen().cursor_column());
+    const AnsiTerminal afresh = DrawnAfresh([&](Console& c) {
+      for (size_t s = 0; s <= taken; ++s) steps[s].show(c);
+    });
+    for (int row = 1; row <= 25; ++row) ExpectRowShown(drawn.Cells(row), afresh, row, 80);
+    EXPECT_EQ(drawn.row(), afresh.row());
+    EXPECT_EQ(drawn.column(), afresh.column());
   }
   // The first drawing clears the terminal, whose earlier contents are unknown; none after it.
   EXPECT_EQ(drawn.clears(), 1);
@@ -398,6 +456,13 @@ void ShowRowsOfEveryLength(Console& console, char letter) {
   console.Show();
 }
 
+// Those rows, then the page screen with a path and a page file name longer than a row.
+void ShowLongRows(Console& console, char letter) {
+  ShowRowsOfEveryLength(console, letter);
+  ShowPageScreen(console, "C:\\" + std::string(90, letter) + ".TXT");
+  ShowPageFileName(console, std::string(75, letter) + "\\DERIR1.HTM");
+}
+
 // A terminal narrower than 80 columns shows each row cut at its width, never wrapped into the
 // next row; one with fewer than 25 rows shows the rows that fit above its last row, which all
 // lower rows are drawn on; a larger one shows the screen in its top-left 80 x 25 cells.
@@ -413,16 +478,15 @@ TEST(ConsoleTest, OnATerminalOfAnySizeFrom40ColumnsEachRowIsCutNeverWrapped) {
     AnsiTerminal drawn(size.rows, size.columns);
     // Long rows drawn over long rows, over short ones and over blank ones.
     for (const char letter : {'a', 'b'}) {
-      ShowRowsOfEveryLength(console, letter);
-      ShowPageScreen(console, "C:\\" + std::string(90, letter) + ".TXT");
-      ShowPageFileName(console, std::string(75, letter) + "\\DERIR1.HTM");
+      ShowLongRows(console, letter);
       for (const std::string& write : sink.writes) drawn.Take(write);
       sink.writes.clear();
       EXPECT_EQ(drawn.faults(), std::vector<std::string>{});
       EXPECT_EQ(drawn.line_feeds(), 0);
+      const AnsiTerminal afresh = DrawnAfresh([letter](Console& c) { ShowLongRows(c, letter); });
       const int rows_that_fit = size.rows >= 25 ? 25 : size.rows - 1;
       for (int row = 1; row <= rows_that_fit; ++row) {
-        ExpectRowShown(drawn.Cells(row), console, row, size.columns);
+        ExpectRowShown(drawn.Cells(row), afresh, row, size.columns);
       }
       for (int row = 26; row <= size.rows; ++row) EXPECT_EQ(drawn.Text(row), "") << row;
     }
@@ -436,18 +500,17 @@ TEST(ConsoleTest, OnATerminalNarrowerThan40ColumnsNoRowWraps) {
     SCOPED_TRACE(columns);
     MemorySink sink;
     Console console(sink, true);
-    ShowRowsOfEveryLength(console, 'a');
-    ShowPageScreen(console, "C:\\" + std::string(90, 'b') + ".TXT");
-    ShowPageFileName(console, std::string(75, 'c') + "\\DERIR1.HTM");
+    ShowLongRows(console, 'a');
     AnsiTerminal drawn(25, columns);
     drawn.Take(sink.bytes());
     EXPECT_EQ(drawn.wraps(), 0);
     EXPECT_EQ(drawn.line_feeds(), 0);
     EXPECT_TRUE(drawn.scrolled_off().empty());
+    const AnsiTerminal afresh = DrawnAfresh([](Console& c) { ShowLongRows(c, 'a'); });
     for (int row = 1; row <= 25; ++row) {
       AnsiTerminal::Row all_but_last = drawn.Cells(row);
       all_but_last.pop_back();
-      ExpectRowShown(all_but_last, console, row, columns - 1);
+      ExpectRowShown(all_but_last, afresh, row, columns - 1);
     }
   }
 }
@@ -464,10 +527,13 @@ TEST(ConsoleTest, OnATerminalTheEndLeavesTheCursorBelowTheScreen) {
   } sizes[] = {{40, 120, 26, 0}, {26, 80, 26, 0}, {25, 80, 25, 1}, {20, 60, 20, 1}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    const auto page_screen = [](Console& c) {
+      ShowPageScreen(c, "C:\\PCB\\FILES\\MUSIC.TXT");
+      ShowPageFileName(c, "W:\\DERIR12.HTM");
+    };
     WritesSink sink;
     Console console(sink, true);
-    ShowPageScreen(console, "C:\\PCB\\FILES\\MUSIC.TXT");
-    ShowPageFileName(console, "W:\\DERIR12.HTM");
+    page_screen(console);
     console.Finish();
     ASSERT_EQ(sink.writes.size(), 2U);
     AnsiTerminal drawn(size.rows, size.columns);
@@ -483,12 +549,13 @@ TEST(ConsoleTest, OnATerminalTheEndLeavesTheCursorBelowTheScreen) {
     EXPECT_FALSE(drawn.insert_mode());
     EXPECT_EQ(drawn.line_feeds(), 1);
     ASSERT_EQ(drawn.scrolled_off().size(), static_cast<size_t>(size.rows_scrolled_off));
+    const AnsiTerminal afresh = DrawnAfresh(page_screen);
     if (size.rows_scrolled_off == 1) {
-      ExpectRowShown(drawn.scrolled_off()[0], console, 1, size.columns);
+      ExpectRowShown(drawn.scrolled_off()[0], afresh, 1, size.columns);
     }
     const int rows_that_fit = std::min(25, size.rows - 1);
     for (int row = 1 + size.rows_scrolled_off; row <= rows_that_fit; ++row) {
-      ExpectRowShown(drawn.Cells(row - size.rows_scrolled_off), console, row, size.columns);
+      ExpectRowShown(drawn.Cells(row - size.rows_scrolled_off), afresh, row, size.columns);
     }
     EXPECT_EQ(drawn.Text(size.cursor_row), "");
   }

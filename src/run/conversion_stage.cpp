@@ -27,7 +27,7 @@ class PageSteps : public DirectorySteps {
   bool PassesOver(const DirectoryEntry& entry) override {
     const bool skipped = context_.settings.HasSkipList() && skip_list_.Holds(fs_, entry.Path);
     // A directory text is no download, though its page is not written.
-    if (skipped && context_.linked != nullptr) fs_.NoteFileRead(entry.Path);
+    if (skipped && context_.consumers.linked != nullptr) fs_.NoteFileRead(entry.Path);
     return skipped;
   }
   void Convert(const DirectoryEntry& entry, int64_t page_number) override {
@@ -60,8 +60,8 @@ void RemoveOldPages(FileSystem& fs, std::string_view html_dir) {
   }
 }
 
-void WalkDirectoryList(TextLineReader& directories, int64_t& page_number, DirectorySteps& steps) {
-  page_number = 0;
+void WalkDirectoryList(TextLineReader& directories, DirectorySteps& steps) {
+  int64_t page_number = 0;
   while (directories.HasLine()) {
     ++page_number;
     const DirectoryEntry entry = ParseDirectoryListLine(directories.NextLine());
@@ -97,21 +97,15 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
     find.emplace(find_file->lines(), LinkStartText(settings));
   }
   if (state.feed) state.new_files.emplace(LinkStartText(settings));
-  PageContext context{fs,
-                      status,
-                      settings,
-                      state.board.BBSName,
-                      log,
-                      contents.lines(),
-                      formatter,
-                      members,
-                      find ? &*find : nullptr,
-                      state.new_files ? &*state.new_files : nullptr,
-                      state.link_tree ? &state.linked : nullptr,
-                      state.pages};
+  const LineConsumers consumers{find ? &*find : nullptr,
+                                state.new_files ? &*state.new_files : nullptr,
+                                state.link_tree ? &state.linked : nullptr};
+  PageContext context{fs,          status,           settings, state.board.BBSName,
+                      log,         contents.lines(), members,  formatter,
+                      state.pages, consumers};
 
   PageSteps steps(fs, skip_list, context);
-  WalkDirectoryList(directories.lines(), state.PageNumber, steps);
+  WalkDirectoryList(directories.lines(), steps);
   if (find) {
     find->Finish();
     find_file->Close();

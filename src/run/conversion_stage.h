@@ -28,14 +28,13 @@ class DirectorySteps {
 // be more than this run writes, and the files that a killed run left under a temporary name.
 void RemoveOldPages(FileSystem& fs, std::string_view html_dir);
 
-// The conversion stage's walk through the directory list. `page_number` counts the lines from
-// 1, so that a passed-over line keeps its number without a page; the closing line, which
+// The conversion stage's walk through the directory list. The page numbers count the lines
+// from 1, so that a passed-over line keeps its number without a page; the closing line, which
 // names no text, gets a number too.
-void WalkDirectoryList(TextLineReader& directories, int64_t& page_number, DirectorySteps& steps);
+void WalkDirectoryList(TextLineReader& directories, DirectorySteps& steps);
 
 // The conversion stage: old pages removed from HtmlDir, then one page for every line of the
-// directory list that the skip list does not name and whose text opens. PageNumber counts the
-// lines, so a passed-over line keeps its number without a page.
+// directory list that the skip list does not name and whose text opens.
 void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, DebugLog& log);
 
 }  // namespace listora

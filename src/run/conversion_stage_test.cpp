@@ -57,9 +57,7 @@ TEST(WalkDirectoryListTest, NumbersEveryLineAndConvertsTheOnesNotPassedOver) {
   MemorySource list(bytes);
   TextLineReader directories(list);
   RecordedSteps steps({"C:\\B.TXT"});
-  int64_t page_number = 7;
-  WalkDirectoryList(directories, page_number, steps);
-  EXPECT_EQ(page_number, 4);
+  WalkDirectoryList(directories, steps);
   EXPECT_EQ(steps.steps, (std::vector<std::string>{
                              "asked C:\\A.TXT", "page 1 C:\\A.TXT|GAMES|MAIN", "asked C:\\B.TXT",
                              "asked C:\\C.TXT", "page 3 C:\\C.TXT|C|ONE", "asked ", "page 4 ||"}));
@@ -69,9 +67,7 @@ TEST(WalkDirectoryListTest, AnEmptyListNumbersNothing) {
   MemorySource list("");
   TextLineReader directories(list);
   RecordedSteps steps({});
-  int64_t page_number = 7;
-  WalkDirectoryList(directories, page_number, steps);
-  EXPECT_EQ(page_number, 0);
+  WalkDirectoryList(directories, steps);
   EXPECT_TRUE(steps.steps.empty());
 }
 

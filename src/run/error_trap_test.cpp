@@ -5,30 +5,31 @@
 #include <string>
 
 #include "base/failure.h"
+#include "run/ansi_terminal_for_test.h"
 #include "text/byte_stream.h"
 
 namespace listora {
 namespace {
 
-// A console with an earlier screen on it, in yellow, with the cursor away from the corner.
+// A console on a terminal with an earlier screen drawn on it, in yellow, with the cursor away
+// from the corner.
 struct UsedConsole {
   UsedConsole() {
     console.SetColour(14, 0);
     console.MoveTo(12, 1);
     console.WriteLine("Setting up LISTORA, please wait.......");
     console.MoveTo(20, 30);
+    console.Show();
+  }
+  // What the terminal shows once the report is drawn.
+  test_terminal::AnsiTerminal Drawn() const {
+    test_terminal::AnsiTerminal drawn;
+    drawn.Take(sink.bytes());
+    return drawn;
   }
   MemorySink sink;
-  Console console{sink, false};
+  Console console{sink, true};
 };
-
-// The bytes of a row with trailing blanks removed.
-std::string RowText(const ScreenModel& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenModel::kColumns; ++column)
-    text += screen.At(row, column).byte;
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 TEST(ErrorTrapTest, AMissingFileShowsTheMessageOfTheOperationThatOpenedIt) {
   const struct {
@@ -48,8 +49,10 @@ TEST(ErrorTrapTest, AMissingFileShowsTheMessageOfTheOperationThatOpenedIt) {
     UsedConsole used;
     ReportFailure(Failure(kFileNotFound, c.point), used.console);
     EXPECT_EQ(used.console.PlainText(), c.message + "\n") << c.message;
-    EXPECT_EQ(used.console.screen().At(1, 1).colour, 14);
-    EXPECT_EQ(used.console.screen().cursor_row(), 2);
+    const test_terminal::AnsiTerminal drawn = used.Drawn();
+    EXPECT_EQ(drawn.Text(1), c.message);
+    EXPECT_EQ(drawn.At(1, 1).colour, 14);
+    EXPECT_EQ(drawn.row(), 2);
   }
 }
 
@@ -75,6 +78,7 @@ TEST(ErrorTrapTest, AMissingFileOfAnyOtherOperationLeavesTheScreenCleared) {
     UsedConsole used;
     ReportFailure(Failure(kFileNotFound, point), used.console);
     EXPECT_EQ(used.console.PlainText(), "") << static_cast<int>(point);
+    EXPECT_EQ(used.Drawn().Text(12), "") << static_cast<int>(point);
   }
 }
 
@@ -87,21 +91,21 @@ TEST(ErrorTrapTest, EveryOtherErrorGivesTheThreeLineReport) {
     for (const FailurePoint point : points) {
       UsedConsole used;
       ReportFailure(Failure(number, point), used.console);
-      const ScreenModel& screen = used.console.screen();
-      const std::string rows[3] = {RowText(screen, 1), RowText(screen, 2), RowText(screen, 3)};
+      const test_terminal::AnsiTerminal drawn = used.Drawn();
+      const std::string rows[3] = {drawn.Text(1), drawn.Text(2), drawn.Text(3)};
       const std::string first = "Error :  " + std::to_string(number);
       EXPECT_EQ(rows[0], first);
-      EXPECT_EQ(screen.At(1, static_cast<int>(first.size()) + 1).byte, ' ');
+      EXPECT_EQ(drawn.At(1, static_cast<int>(first.size()) + 1).glyph, " ");
       // The failure point is a number item too: digits, then a blank of its own.
       ASSERT_TRUE(rows[1].starts_with(kPointStart)) << rows[1];
       const std::string_view digits = std::string_view(rows[1]).substr(kPointStart.size());
       EXPECT_FALSE(digits.empty());
       EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string_view::npos) << rows[1];
-      EXPECT_EQ(screen.At(2, static_cast<int>(rows[1].size()) + 1).byte, ' ');
+      EXPECT_EQ(drawn.At(2, static_cast<int>(rows[1].size()) + 1).glyph, " ");
       EXPECT_EQ(rows[2], "Notify " + std::string(SupportAddress()) + " of this problem.");
       EXPECT_EQ(used.console.PlainText(), rows[0] + "\n" + rows[1] + "\n" + rows[2] + "\n");
-      EXPECT_EQ(screen.At(3, 1).colour, 14);
-      EXPECT_EQ(screen.cursor_row(), 4);
+      EXPECT_EQ(drawn.At(3, 1).colour, 14);
+      EXPECT_EQ(drawn.row(), 4);
     }
   }
 }

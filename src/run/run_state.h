@@ -25,10 +25,9 @@ struct RunState {
   IndexHeader index;
   Number NumOfConferences = 0;
   int64_t conferences_listed = 0;  // the lines of the conference list
-  int64_t PageNumber = 0;
-  PageTally pages;         // what the pages hold, for the warnings of an empty site
-  bool find_page = false;  // --find: the search page and its data are written too
-  bool feed = false;       // --feed: the feed of the newest files is written too
+  PageTally pages;                 // what the pages hold, for the warnings of an empty site
+  bool find_page = false;          // --find: the search page and its data are written too
+  bool feed = false;               // --feed: the feed of the newest files is written too
   // With --feed, the newest files, kept by the conversion stage for the feed after it.
   std::optional<NewFiles> new_files;
   bool link_tree = false;  // --link-tree: the pages' linked files are linked in HtmlDir too

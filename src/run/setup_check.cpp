@@ -529,8 +529,7 @@ class SetUpCheck {
     MemorySource source(directory_list);
     TextLineReader directories(source);
     TextChecks texts(fs_, report_, settings_, !skip_list_failure_);
-    int64_t page_number = 0;
-    WalkDirectoryList(directories, page_number, texts);
+    WalkDirectoryList(directories, texts);
     if (members_failure_ && texts.pages() > 0) report_.MarkStop();
     report_.Line("pages a run would write: " + std::to_string(texts.pages()));
     // What a finished run would warn of; a run that stops never gets so far.
