@@ -562,24 +562,40 @@ FolderListing DosFileSystem::ListFolder(std::string_view folder, FailurePoint po
 
 // A file to remove: a regular file, or a link to anything but a folder. One gone since the
 // folder was listed is none; one that cannot be looked at is a failure, not passed over.
-void DosFileSystem::RemoveListedFile(const FolderListing& listing, std::string_view name,
-                                     FailurePoint point) {
-  const std::string entry = JoinHostPath(listing.host_folder, name);
-  const auto fail = [&](int err, std::string_view doing) {
+void DosFileSystem::RemoveListedFiles(const FolderListing& listing,
+                                      std::span<const std::string> names, FailurePoint point) {
+  const auto fail = [&](int err, std::string_view doing, const std::string& entry) {
     return Failure(ErrorForFileOperation(err), point, listing.folder, Trouble(doing, entry, err));
   };
-  const HostResult<HostEntryKind> kind = host_.Lstat(entry);
-  if (kind.error == ENOENT || kind.error == ENOTDIR) return;
-  if (kind.error != 0) throw fail(kind.error, "cannot look at");
-  if (kind.value == HostEntryKind::kLink) {
-    const HostResult<HostEntryKind> target = host_.Stat(entry);
-    if (target.error == 0 && target.value == HostEntryKind::kFolder) return;
-  } else if (kind.value != HostEntryKind::kRegular) {
-    return;
+  // Each entry is looked at first; the files among them go together. An entry that cannot be
+  // looked at ends the looking, and what was chosen before it still goes.
+  std::vector<std::string> files;
+  std::optional<Failure> failure;
+  for (const std::string& name : names) {
+    std::string entry = JoinHostPath(listing.host_folder, name);
+    const HostResult<HostEntryKind> kind = host_.Lstat(entry);
+    if (kind.error == ENOENT || kind.error == ENOTDIR) continue;
+    if (kind.error != 0) {
+      failure = fail(kind.error, "cannot look at", entry);
+      break;
+    }
+    if (kind.value == HostEntryKind::kLink) {
+      const HostResult<HostEntryKind> target = host_.Stat(entry);
+      if (target.error == 0 && target.value == HostEntryKind::kFolder) continue;
+    } else if (kind.value != HostEntryKind::kRegular) {
+      continue;
+    }
+    files.push_back(std::move(entry));
   }
-  const int removed = host_.Unlink(entry);
-  if (removed != 0 && removed != ENOENT) throw fail(removed, "cannot remove");
-  paths_.NoteRemoved(entry);
+  const std::vector<int> removed = host_.UnlinkAll(files);
+  for (size_t k = 0; k < files.size(); ++k) {
+    if (removed[k] == 0 || removed[k] == ENOENT) {
+      paths_.NoteRemoved(files[k]);
+    } else if (!failure) {
+      failure = fail(removed[k], "cannot remove", files[k]);
+    }
+  }
+  if (failure) throw *failure;
 }
 
 // Last taken, first given up: a run waiting for the current folder must find HtmlDir free

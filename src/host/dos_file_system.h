@@ -56,8 +56,8 @@ class DosFileSystem : public FileSystem {
                                                FailurePoint point) override;
   void RemoveIfExists(std::string_view path, FailurePoint point) override;
   FolderListing ListFolder(std::string_view folder, FailurePoint point) override;
-  void RemoveListedFile(const FolderListing& listing, std::string_view name,
-                        FailurePoint point) override;
+  void RemoveListedFiles(const FolderListing& listing, std::span<const std::string> names,
+                         FailurePoint point) override;
   FolderLock LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) override;
   FolderLock LockFolder(std::string_view folder, FailurePoint point,
                         const LockWaitNotice& notice) override;

@@ -274,7 +274,7 @@ TEST_F(DiskFileSystemTest, RemoveListedFileTakesFilesOnly) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"fifo.htm", "folder.htm", "page.htm", "to_file.htm",
                                              "to_folder.htm", "to_none.htm"}));
-  for (const std::string& name : names) fs_.RemoveListedFile(listing, name, kPoint);
+  fs_.RemoveListedFiles(listing, names, kPoint);
   for (const char* gone : {"WEB/page.htm", "WEB/to_file.htm", "WEB/to_none.htm"}) {
     EXPECT_FALSE(root_.Exists(gone)) << gone;
   }
@@ -283,7 +283,8 @@ TEST_F(DiskFileSystemTest, RemoveListedFileTakesFilesOnly) {
     EXPECT_TRUE(root_.Exists(kept)) << kept;
   }
   // A name gone since the listing is nothing to remove.
-  EXPECT_EQ(ErrorOf([&] { fs_.RemoveListedFile(listing, "page.htm", kPoint); }), 0);
+  const std::string gone[] = {"page.htm"};
+  EXPECT_EQ(ErrorOf([&] { fs_.RemoveListedFiles(listing, gone, kPoint); }), 0);
   // A page removed and made again is found by its new name in any case.
   WriteWhole(fs_, "C:\\WEB\\PAGE.HTM", WriteMode::kCreate, "new page");
   EXPECT_EQ(ReadWhole(fs_, "C:\\WEB\\page.htm"), "new page");
@@ -607,7 +608,7 @@ TEST(DosFileSystemRemoveTest, ALookThatFailsIsAFailedRemoval) {
       [](FileSystem& fs) { fs.RemoveIfExists("dirlist.$$$", kPoint); },
       [](FileSystem& fs) {
         const FolderListing listing = fs.ListFolder("\\web", kPoint);
-        for (const std::string& name : listing.names) fs.RemoveListedFile(listing, name, kPoint);
+        fs.RemoveListedFiles(listing, listing.names, kPoint);
       },
   };
   const struct {
@@ -657,7 +658,7 @@ TEST(DosFileSystemRemoveTest, AFailedRemovalNamesTheFolder) {
   const auto remove = [](HostFiles& host) {
     DosFileSystem fs(host);
     const FolderListing listing = fs.ListFolder("\\web", kPoint);
-    for (const std::string& name : listing.names) fs.RemoveListedFile(listing, name, kPoint);
+    fs.RemoveListedFiles(listing, listing.names, kPoint);
   };
   MemoryHostFiles clean_host("/work");
   clean_host.AddFile("/web/DERIR1.HTM", "old page");
@@ -691,6 +692,35 @@ TEST(DosFileSystemRemoveTest, AFailedRemovalNamesTheFolder) {
       EXPECT_EQ(failure.reason(), expected[n - 1].reason);
     }
   }
+}
+
+// The files of a listing go together: one that cannot be removed is the failure raised, and
+// every other is removed all the same, as the batch does not stop at the first.
+TEST(DosFileSystemRemoveTest, OneFailedRemovalLeavesTheOthersRemoved) {
+  using test_files::FaultClass;
+  using test_files::FaultSpan;
+  using test_files::FaultyHostFiles;
+  MemoryHostFiles host("/work");
+  for (const char* page : {"/web/DERIR1.HTM", "/web/DERIR2.HTM", "/web/DERIR3.HTM"}) {
+    host.AddFile(page, "old page");
+  }
+  // stat and list the folder, look at the three, then the second unlink fails.
+  FaultyHostFiles failing(host, FaultClass::kPermission, FaultSpan::kOnly, 7, 1000);
+  DosFileSystem fs(failing);
+  const FolderListing listing = fs.ListFolder("\\web", kPoint);
+  std::vector<std::string> names = listing.names;
+  std::sort(names.begin(), names.end());
+  try {
+    fs.RemoveListedFiles(listing, names, kPoint);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), 70);
+    EXPECT_EQ(failure.reason(), "cannot remove /web/DERIR2.HTM: Permission denied");
+  }
+  EXPECT_EQ(failing.faults(), 1u);
+  EXPECT_FALSE(host.Stat("/web/DERIR1.HTM").error == 0);
+  EXPECT_TRUE(host.Stat("/web/DERIR2.HTM").error == 0);
+  EXPECT_FALSE(host.Stat("/web/DERIR3.HTM").error == 0);
 }
 
 }  // namespace

@@ -105,10 +105,12 @@ class FileSystem {
   // The entries of the DOS folder `folder`, for removing some of them (empty for the root, as
   // the pages' paths are `folder` + "\" + name); a missing folder has none.
   virtual FolderListing ListFolder(std::string_view folder, FailurePoint point) = 0;
-  // Removes the entry `name` of a listed folder when it is a file: a regular file, or a link
-  // to anything but a folder. Anything else is left, and so is a name gone since the listing.
-  virtual void RemoveListedFile(const FolderListing& listing, std::string_view name,
-                                FailurePoint point) = 0;
+  // Removes those of the entries `names` of a listed folder that are files: regular files, and
+  // links to anything but a folder. Anything else is left, and so is a name gone since the
+  // listing. They are removed together, each whatever becomes of the others; the first failure
+  // in the order of `names` is raised once every removal is done.
+  virtual void RemoveListedFiles(const FolderListing& listing, std::span<const std::string> names,
+                                 FailurePoint point) = 0;
   // Take the exclusive lock of the current folder, or of the DOS folder `folder` (empty for
   // the root, as the pages' paths are `folder` + "\" + name), waiting for another holder to
   // give it up. The lock takes no file and goes with the program, however it ends.

@@ -113,6 +113,15 @@ class HostFiles {
 
   // Removes the entry itself: a link, never what it points to. A folder gives EISDIR.
   virtual int Unlink(const std::string& path) = 0;
+  // Removes each of a batch of distinct entries as Unlink does, whatever becomes of the others,
+  // and gives each one's outcome in the order of `paths`. This form removes them one by one;
+  // a host may carry them out side by side (their order among themselves is not kept).
+  virtual std::vector<int> UnlinkAll(std::span<const std::string> paths) {
+    std::vector<int> errors;
+    errors.reserve(paths.size());
+    for (const std::string& path : paths) errors.push_back(Unlink(path));
+    return errors;
+  }
   // Moves the entry `from` to `to`, replacing what stands there (a link itself, never its
   // target).
   virtual int Rename(const std::string& from, const std::string& to) = 0;

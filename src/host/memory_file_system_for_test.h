@@ -94,9 +94,9 @@ class MemoryFileSystem : public FileSystem {
     }
     return listing;
   }
-  void RemoveListedFile(const FolderListing& listing, std::string_view name,
-                        FailurePoint point) override {
-    RemoveIfExists(listing.host_folder + std::string(name), point);
+  void RemoveListedFiles(const FolderListing& listing, std::span<const std::string> names,
+                         FailurePoint point) override {
+    for (const std::string& name : names) RemoveIfExists(listing.host_folder + name, point);
   }
 
   // Nothing else runs in memory: every lock is free.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "host/stop_signals.h"
+#include "host/unlink_ring.h"
 
 namespace listora {
 namespace {
@@ -199,6 +200,11 @@ int PosixHostFiles::Unlink(const std::string& path) {
   if (unlink(path.c_str()) != 0) return errno;
   KeepOnStop(path);
   return 0;
+}
+
+std::vector<int> PosixHostFiles::UnlinkAll(std::span<const std::string> paths) {
+  std::optional<std::vector<int>> errors = UnlinkTogether(paths);
+  return errors ? std::move(*errors) : HostFiles::UnlinkAll(paths);
 }
 
 int PosixHostFiles::Rename(const std::string& from, const std::string& to) {

@@ -29,6 +29,8 @@ class PosixHostFiles : public HostFiles {
   int LockFolder(HostHandle folder, HostLockWay way) override;
   HostResult<std::string> CurrentFolder() override;
   int Unlink(const std::string& path) override;
+  // Through one io_uring ring where the kernel gives one (UnlinkTogether), else one by one.
+  std::vector<int> UnlinkAll(std::span<const std::string> paths) override;
   int Rename(const std::string& from, const std::string& to) override;
   HostResult<HostHandle> OpenFolderIn(HostHandle folder, const std::string& name) override;
   HostResult<std::vector<std::string>> ListFolderIn(HostHandle folder) override;

@@ -54,10 +54,12 @@ bool IsPageName(std::string_view name) {
 void RemoveOldPages(FileSystem& fs, std::string_view html_dir) {
   constexpr FailurePoint kPoint = FailurePoint::kRemoveOldPages;
   const FolderListing listing = fs.ListFolder(html_dir, kPoint);
+  std::vector<std::string> old;
   for (const std::string& name : listing.names) {
     // A page cut short by a killed run may stand under its temporary name.
-    if (IsPageName(name) || IsTemporaryName(name)) fs.RemoveListedFile(listing, name, kPoint);
+    if (IsPageName(name) || IsTemporaryName(name)) old.push_back(name);
   }
+  fs.RemoveListedFiles(listing, old, kPoint);
 }
 
 void WalkDirectoryList(TextLineReader& directories, DirectorySteps& steps) {

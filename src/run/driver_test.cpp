@@ -191,10 +191,12 @@ class FaultyFileSystem : public FileSystem {
     Happen({OperationKind::kList, UpperCase(folder)}, point);
     return inner_.ListFolder(folder, point);
   }
-  void RemoveListedFile(const FolderListing& listing, std::string_view name,
-                        FailurePoint point) override {
-    Happen({OperationKind::kRemove, UpperCase(listing.folder + "\\" + std::string(name))}, point);
-    inner_.RemoveListedFile(listing, name, point);
+  void RemoveListedFiles(const FolderListing& listing, std::span<const std::string> names,
+                         FailurePoint point) override {
+    for (const std::string& name : names) {
+      Happen({OperationKind::kRemove, UpperCase(listing.folder + "\\" + name)}, point);
+    }
+    inner_.RemoveListedFiles(listing, names, point);
   }
   FolderLock LockCurrentFolder(FailurePoint point, const LockWaitNotice& notice) override {
     return inner_.LockCurrentFolder(point, notice);
