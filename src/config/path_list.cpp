@@ -14,9 +14,10 @@ constexpr size_t kReadSize = 64 * 1024;
 }  // namespace
 
 bool PathList::Holds(FileSystem& fs, std::string_view upper_path) {
-  ReadBytes(fs);
+  const bool unchanged = Unchanged(fs);
+  if (!unchanged) ReadBytes(fs);
   const std::string_view bytes(buffer_.data(), size_);
-  if (has_parsed_ && bytes == parsed_) {
+  if (has_parsed_ && (unchanged || bytes == parsed_)) {
     if (!lines_built_) TakeApart();
     return lines_.contains(std::string(upper_path));
   }
@@ -35,8 +36,17 @@ bool PathList::Holds(FileSystem& fs, std::string_view upper_path) {
   return false;
 }
 
+bool PathList::Unchanged(FileSystem& fs) const {
+  // A change stamped at the moment the reading began may have come after it.
+  if (!version_ || version_->changed >= read_at_) return false;
+  const std::optional<HostIdentity> now = fs.IdentityOf(path_);
+  return now && *now == *version_;
+}
+
 void PathList::ReadBytes(FileSystem& fs) {
+  read_at_ = fs.ChangeClock();
   ByteFileReader file(fs, path_, role_);
+  version_ = file.Identity();
   size_ = 0;
   for (;;) {
     // The buffer only grows, so that reading the list again costs no clearing of it.

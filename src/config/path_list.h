@@ -1,6 +1,7 @@
 #ifndef LISTORA_CONFIG_PATH_LIST_H_
 #define LISTORA_CONFIG_PATH_LIST_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -12,10 +13,11 @@
 namespace listora {
 
 // A text file of directory-text paths, one per line, named by a setting: the skip list and
-// the members list. It is read afresh for every question, since the operator may change it
-// while a run goes on; once its bytes are those of the reading before, its lines are taken
-// apart and answer from then on, so that a run of thousands of pages reads it every time but
-// looks through it only while it changes.
+// the members list. The operator may change it while a run goes on, so every question sees it
+// as it stands: it is read again unless it is the very version read before (the same device,
+// inode, size, modification and change times), changed before that reading began, which is
+// the same answer as reading it. Once its bytes are those of the reading before, its lines are
+// taken apart and answer from then on, so that it is looked through only while it changes.
 class PathList {
  public:
   // How a line is compared: upper-cased as it stands (the members list), or with its blanks
@@ -31,6 +33,8 @@ class PathList {
   bool Holds(FileSystem& fs, std::string_view upper_path);
 
  private:
+  // Whether the list is still the version read last, which no change can have met since.
+  bool Unchanged(FileSystem& fs) const;
   void ReadBytes(FileSystem& fs);
   // The part of a line that is compared.
   std::string_view LineOf(std::string_view line) const;
@@ -47,6 +51,8 @@ class PathList {
   bool has_parsed_ = false;
   bool lines_built_ = false;
   std::unordered_set<std::string> lines_;  // of parsed_, in their compared form, upper-cased
+  std::optional<HostIdentity> version_;    // of the reading in buffer_, where known
+  int64_t read_at_ = 0;                    // the change clock as that reading began
 };
 
 }  // namespace listora

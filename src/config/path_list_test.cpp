@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
+#include "host/dos_file_system.h"
+#include "host/faulty_host_files_for_test.h"
 #include "host/memory_file_system_for_test.h"
+#include "host/memory_host_files.h"
 
 namespace listora {
 namespace {
@@ -65,6 +69,37 @@ TEST(PathListTest, EveryQuestionSeesTheListAsItStandsThen) {
   fs.Add(kList, "");
   EXPECT_FALSE(list.Holds(fs, "C:\\B.TXT"));
   EXPECT_EQ(fs.ReadOpens(kList), 7);
+}
+
+// On host files that tell one version of a file from another, a list is read again only when
+// it may have changed: not when it is the very version read before and was changed before
+// that reading began; again after any change, and after a change stamped at the moment a
+// reading began, which may have come after it.
+TEST(PathListTest, AListIsReadAgainOnlyWhenItMayHaveChanged) {
+  MemoryHostFiles host("/run");
+  host.AddFile("/c/PCB/LIST.LST", "C:\\A.TXT\r\n");
+  host.AddFile("/c/PCB/OTHER.LST", "made after the list");
+  test_files::FaultyHostFiles counted(host, test_files::FaultClass::kOther,
+                                      test_files::FaultSpan::kNone, 0, 1000);
+  counted.RecordOperations();
+  DriveMap map;
+  map.Set('C', "/c");
+  DosFileSystem fs(counted, map);
+  PathList list = ListOf(PathList::LineForm::kTrimmed);
+  const auto readings = [&] {
+    return std::count(counted.recorded().begin(), counted.recorded().end(),
+                      "open for reading /c/PCB/LIST.LST");
+  };
+  for (int question = 0; question < 5; ++question) EXPECT_TRUE(list.Holds(fs, "C:\\A.TXT"));
+  EXPECT_EQ(readings(), 1);
+  // Rewritten as the last change before the next reading: read then, and once more after.
+  host.AddFile("/c/PCB/LIST.LST", "C:\\B.TXT\r\n");
+  EXPECT_FALSE(list.Holds(fs, "C:\\A.TXT"));
+  EXPECT_TRUE(list.Holds(fs, "C:\\B.TXT"));
+  EXPECT_EQ(readings(), 3);
+  host.AddFile("/c/PCB/OTHER.LST", "the clock moves on");
+  for (int question = 0; question < 5; ++question) EXPECT_TRUE(list.Holds(fs, "C:\\B.TXT"));
+  EXPECT_EQ(readings(), 4);
 }
 
 TEST(PathListTest, AMissingListFailsAtItsOpening) {

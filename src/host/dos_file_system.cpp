@@ -78,6 +78,12 @@ class HostReadableFile : public ReadableFile {
     return length.value;
   }
 
+  std::optional<HostIdentity> Identity() override {
+    const HostResult<HostIdentity> identity = host_.IdentifyOpen(handle_);
+    if (identity.error != 0) return std::nullopt;
+    return identity.value;
+  }
+
  private:
   Failure ReadFailure(int err, FailurePoint point) const {
     return Failure(ErrorForFileOperation(err), point, dos_path_,

@@ -55,6 +55,12 @@ class DosFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> OpenForWriting(std::string_view path, WriteMode mode,
                                                FailurePoint point) override;
   void RemoveIfExists(std::string_view path, FailurePoint point) override;
+  std::optional<HostIdentity> IdentityOf(std::string_view path) override {
+    const HostResult<HostIdentity> identity = IdentifyFile(path);
+    if (identity.error != 0) return std::nullopt;
+    return identity.value;
+  }
+  int64_t ChangeClock() override { return host_.ChangeClock(); }
   FolderListing ListFolder(std::string_view folder, FailurePoint point) override;
   void RemoveListedFiles(const FolderListing& listing, std::span<const std::string> names,
                          FailurePoint point) override;

@@ -82,6 +82,11 @@ class FaultyHostFiles : public HostFiles {
     if (const int error = Fault("identify", path)) return {error};
     return inner_.Identify(path);
   }
+  HostResult<HostIdentity> IdentifyOpen(HostHandle file) override {
+    if (const int error = Fault("identify open", PathOf(file))) return {error};
+    return inner_.IdentifyOpen(file);
+  }
+  int64_t ChangeClock() override { return inner_.ChangeClock(); }
   HostResult<HostHandle> OpenForReading(const std::string& path) override {
     if (const int error = Fault("open for reading", path)) return {error};
     const HostResult<HostHandle> opened = inner_.OpenForReading(path);

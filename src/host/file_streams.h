@@ -30,6 +30,8 @@ class ByteFileReader {
     return file_->ReadAt(offset, out, points_.read);
   }
   uint64_t Length() { return file_->Length(points_.length); }
+  // Which version of which file was opened, where the file system can tell.
+  std::optional<HostIdentity> Identity() { return file_->Identity(); }
   // `length` bytes at `offset`, the part past the end of the file given as NUL bytes. A
   // negative offset is a bad record number (error 63). Read at the role's read point, or at
   // `point` for a file whose reads are each a statement of their own.

@@ -12,6 +12,7 @@
 
 #include "base/failure_point.h"
 #include "host/drive_map.h"
+#include "host/host_files.h"
 #include "host/link_tree.h"
 #include "host/link_tree_plan.h"
 
@@ -25,6 +26,8 @@ class ReadableFile {
   virtual size_t ReadAt(uint64_t offset, std::span<char> out, FailurePoint point) = 0;
   // The length of the file now.
   virtual uint64_t Length(FailurePoint point) = 0;
+  // Which version of which file this is (HostIdentity), or nothing where that cannot be told.
+  virtual std::optional<HostIdentity> Identity() { return std::nullopt; }
 };
 
 // An open file written sequentially from where it was opened, or at a byte position.
@@ -102,6 +105,14 @@ class FileSystem {
                                                        FailurePoint point) = 0;
   // Removing a file that does not exist is no failure.
   virtual void RemoveIfExists(std::string_view path, FailurePoint point) = 0;
+  // Which version of which file `path` names now, or nothing where that cannot be told (a
+  // missing file, a look that fails). Never a failure.
+  virtual std::optional<HostIdentity> IdentityOf(std::string_view path) {
+    static_cast<void>(path);
+    return std::nullopt;
+  }
+  // The clock of the files' change times (HostFiles::ChangeClock).
+  virtual int64_t ChangeClock() { return 0; }
   // The entries of the DOS folder `folder`, for removing some of them (empty for the root, as
   // the pages' paths are `folder` + "\" + name); a missing folder has none.
   virtual FolderListing ListFolder(std::string_view folder, FailurePoint point) = 0;

@@ -38,11 +38,18 @@ struct HostFolder {
 };
 
 // What a path names, a final link followed: its kind, and the device and inode that tell one
-// file from another whatever path leads to it.
+// file from another whatever path leads to it; with its size and its modification and change
+// times (nanoseconds of the host's wall clock), which together tell one version of a file from
+// another.
 struct HostIdentity {
   HostEntryKind kind = HostEntryKind::kOther;
   uint64_t device = 0;
   uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modified = 0;
+  int64_t changed = 0;
+
+  bool operator==(const HostIdentity&) const = default;
 };
 
 // What taking a folder's lock does when another holds it.
@@ -72,6 +79,11 @@ class HostFiles {
   virtual HostResult<std::vector<std::string>> ListFolder(const std::string& path) = 0;
   // The kind, device and inode of the entry at `path`, following a final link (stat).
   virtual HostResult<HostIdentity> Identify(const std::string& path) = 0;
+  // The same of an open file.
+  virtual HostResult<HostIdentity> IdentifyOpen(HostHandle file) = 0;
+  // The host's wall clock in nanoseconds as it stamps the change times of files: a file changed
+  // after this was read has a change time of at least this.
+  virtual int64_t ChangeClock() = 0;
 
   // Opens a regular file for reading, following links. A folder gives EISDIR and any other
   // entry that is no regular file ENXIO: nothing ever waits on a FIFO or reads a device.

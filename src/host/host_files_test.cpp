@@ -571,6 +571,21 @@ TEST(HostFilesTest, WorksOnTheEntriesOfAFolderHeldOpen) {
                 KindName(h.Identify("d/lf").value.kind) + " " + ErrnoName(h.Identify("d/n").error);
        },
        "regular same other folder ENOENT"},
+      {"a file's version changes with it, stamped no earlier than the change clock",
+       [](F h) {
+         const HostResult<HostIdentity> before = h.Identify("d/f");
+         const int64_t clock = h.ChangeClock();
+         const HostResult<HostHandle> file = h.OpenForWriting("d/f", HostWriteWay::kAppend);
+         h.Write(file.value, "more");
+         const HostResult<HostIdentity> open = h.IdentifyOpen(file.value);
+         h.Close(file.value);
+         const HostResult<HostIdentity> after = h.Identify("d/l");
+         return std::string(before.value == open.value ? "same" : "changed") + " " +
+                (open.value.changed >= clock ? "after" : "before") + " " +
+                (after.value == open.value ? "same" : "other") + " " +
+                std::to_string(open.value.size - before.value.size);
+       },
+       "changed after same 4"},
   };
   for (const Case& c : cases) Expect(c);
 }

@@ -104,6 +104,7 @@ void MemoryHostFiles::Put(std::string_view path, NodePtr node) {
     folder = std::move(next.value);
   }
   if (node->kind == HostEntryKind::kFolder) node->parent = folder;
+  Touch(*node);
   folder->entries.insert_or_assign(std::string(parts.back()), std::move(node));
 }
 
@@ -171,10 +172,21 @@ HostResult<std::vector<std::string>> MemoryHostFiles::ListFolder(const std::stri
   return names;
 }
 
+HostIdentity MemoryHostFiles::IdentityOf(const Node& node) const {
+  return {node.kind,    1,           reinterpret_cast<uintptr_t>(&node), node.bytes.size(),
+          node.changed, node.changed};
+}
+
 HostResult<HostIdentity> MemoryHostFiles::Identify(const std::string& path) {
   const HostResult<NodePtr> found = Find(path, true);
   if (found.error != 0) return {found.error};
-  return {0, {found.value->kind, 1, reinterpret_cast<uintptr_t>(found.value.get())}};
+  return {0, IdentityOf(*found.value)};
+}
+
+HostResult<HostIdentity> MemoryHostFiles::IdentifyOpen(HostHandle file) {
+  const auto open = handles_.find(file);
+  if (open == handles_.end()) return {EBADF};
+  return {0, IdentityOf(*open->second.node)};
 }
 
 HostResult<HostHandle> MemoryHostFiles::Open(NodePtr node, bool writes, bool appends) {
@@ -198,6 +210,7 @@ HostResult<HostHandle> MemoryHostFiles::OpenForWriting(const std::string& path, 
   if (way == HostWriteWay::kNew || way == HostWriteWay::kTemporary) {
     if (found.error != ENOENT) return {found.error == 0 ? EEXIST : found.error};
     NodePtr made = std::make_shared<Node>(Node{HostEntryKind::kRegular, {}, {}, {}});
+    Touch(*made);
     place.folder->entries.emplace(place.name, made);
     return Open(std::move(made), true, false);
   }
@@ -227,6 +240,7 @@ int MemoryHostFiles::LinkUnnamed(HostHandle file, const std::string& path, HostW
   if (found.error == 0) return EEXIST;
   if (found.error != ENOENT) return found.error;
   place.folder->entries.emplace(place.name, open->second.node);
+  Touch(*open->second.node);
   return 0;
 }
 
@@ -290,6 +304,7 @@ HostResult<size_t> MemoryHostFiles::WriteAt(HostHandle file, uint64_t offset,
   std::string& contents = open->node->bytes;
   if (contents.size() < offset + bytes.size()) contents.resize(offset + bytes.size(), '\0');
   contents.replace(offset, bytes.size(), bytes);
+  Touch(*open->node);
   return {0, bytes.size()};
 }
 
@@ -348,6 +363,7 @@ int MemoryHostFiles::RemoveAt(const Place& place, bool folder) {
   if (!folder && is_folder) return EISDIR;
   if (folder && !is_folder) return ENOTDIR;
   if (folder && !found.value->entries.empty()) return ENOTEMPTY;
+  Touch(*found.value);
   place.folder->entries.erase(place.name);
   return 0;
 }
@@ -378,6 +394,8 @@ int MemoryHostFiles::Move(const Place& source, const Place& target) {
     if (folder == moving.value) return EINVAL;
   }
   NodePtr node = moving.value;
+  if (replaced.error == 0) Touch(*replaced.value);
+  Touch(*node);
   source.folder->entries.erase(source.name);
   if (node->kind == HostEntryKind::kFolder) node->parent = target.folder;
   target.folder->entries.insert_or_assign(target.name, std::move(node));

@@ -52,6 +52,9 @@ class MemoryHostFiles : public HostFiles {
   HostResult<HostEntryKind> Lstat(const std::string& path) override;
   HostResult<std::vector<std::string>> ListFolder(const std::string& path) override;
   HostResult<HostIdentity> Identify(const std::string& path) override;
+  HostResult<HostIdentity> IdentifyOpen(HostHandle file) override;
+  // A counter that every change of a file's bytes or names moves on, as a clock would.
+  int64_t ChangeClock() override { return change_clock_; }
   HostResult<HostHandle> OpenForReading(const std::string& path) override;
   HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override;
   HostResult<HostHandle> OpenUnnamed(const std::string& folder) override;
@@ -84,6 +87,7 @@ class MemoryHostFiles : public HostFiles {
     std::string bytes;                                                  // a file's, a link's target
     std::map<std::string, std::shared_ptr<Node>, std::less<>> entries;  // a folder's, by name
     std::weak_ptr<Node> parent;                                         // a folder's
+    int64_t changed = 0;  // the change clock when its bytes or names last changed
   };
   using NodePtr = std::shared_ptr<Node>;
   // Where a path's last component goes: its folder and its name.
@@ -116,6 +120,9 @@ class MemoryHostFiles : public HostFiles {
   // Where `name` goes in the folder a handle holds (EBADF for a handle that holds none).
   Place PlaceIn(HostHandle folder, std::string_view name) const;
   HostHandle OpenFolderNode(NodePtr node);
+  // Marks a node changed now.
+  void Touch(Node& node) { node.changed = ++change_clock_; }
+  HostIdentity IdentityOf(const Node& node) const;
   // Removes the entry at `place`: a folder only when `folder` is asked for, and empty.
   int RemoveAt(const Place& place, bool folder);
   // Moves the entry between two places, as rename(2) does.
@@ -131,6 +138,7 @@ class MemoryHostFiles : public HostFiles {
   int unnamed_refusal_ = 0;
   std::map<HostHandle, OpenFile> handles_;
   HostHandle next_handle_ = 3;
+  int64_t change_clock_ = 0;
 };
 
 }  // namespace listora

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,19 @@ HostEntryKind KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return HostEntryKind::kFolder;
   if (S_ISLNK(mode)) return HostEntryKind::kLink;
   return HostEntryKind::kOther;
+}
+
+int64_t Nanoseconds(const struct timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+HostIdentity IdentityOf(const struct stat& info) {
+  return {KindOf(info.st_mode),
+          static_cast<uint64_t>(info.st_dev),
+          static_cast<uint64_t>(info.st_ino),
+          static_cast<uint64_t>(info.st_size),
+          Nanoseconds(info.st_mtim),
+          Nanoseconds(info.st_ctim)};
 }
 
 // Opens without blocking (a FIFO would wait for a writer or a reader) and keeps the descriptor
@@ -92,9 +106,21 @@ HostResult<std::vector<std::string>> PosixHostFiles::ListFolder(const std::strin
 HostResult<HostIdentity> PosixHostFiles::Identify(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return {errno};
-  return {0,
-          {KindOf(info.st_mode), static_cast<uint64_t>(info.st_dev),
-           static_cast<uint64_t>(info.st_ino)}};
+  return {0, IdentityOf(info)};
+}
+
+HostResult<HostIdentity> PosixHostFiles::IdentifyOpen(HostHandle file) {
+  struct stat info;
+  if (fstat(file, &info) != 0) return {errno};
+  return {0, IdentityOf(info)};
+}
+
+// File times are stamped from the kernel's coarse clock (or, where a file's times are asked
+// for often, from a finer one that never runs behind it).
+int64_t PosixHostFiles::ChangeClock() {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return Nanoseconds(now);
 }
 
 HostResult<HostHandle> PosixHostFiles::OpenForReading(const std::string& path) {

@@ -15,6 +15,8 @@ class PosixHostFiles : public HostFiles {
   HostResult<HostEntryKind> Lstat(const std::string& path) override;
   HostResult<std::vector<std::string>> ListFolder(const std::string& path) override;
   HostResult<HostIdentity> Identify(const std::string& path) override;
+  HostResult<HostIdentity> IdentifyOpen(HostHandle file) override;
+  int64_t ChangeClock() override;
   HostResult<HostHandle> OpenForReading(const std::string& path) override;
   HostResult<HostHandle> OpenForWriting(const std::string& path, HostWriteWay way) override;
   HostResult<HostHandle> OpenUnnamed(const std::string& folder) override;
