@@ -334,16 +334,25 @@ TEST_F(EntryFormatterTest, TellsWhatALineBecame) {
   EXPECT_EQ(plain.body, Navy(" plain text"));
 }
 
-// "listora.x" is written from its first byte and never shortened.
+// "listora.x" is written from its first byte and never shortened, once a page is done, at the
+// end and when a run stops: each time as writing every piece over it would leave it.
 TEST(SideFileOnDiskTest, AShorterPieceLeavesTheTailOfALongerOne) {
   MemoryFileSystem fs;
   fs.Add("listora.x", "an old and much longer content");
-  {
-    SideFileOnDisk side_file(fs);
-    side_file.Overwrite("<a>long piece</a>");
-    side_file.Overwrite("<a>x</a>");
-  }
+  SideFileOnDisk side_file(fs);
+  side_file.Overwrite("<a>long piece</a>");
+  side_file.Overwrite("<a>x</a>");
+  EXPECT_EQ(fs.Bytes("listora.x"), "an old and much longer content");
+  side_file.Flush();
   EXPECT_EQ(fs.Bytes("listora.x"), "<a>x</a>piece</a>onger content");
+  side_file.Overwrite("<a>yy</a>");
+  side_file.Close();
+  EXPECT_EQ(fs.Bytes("listora.x"), "<a>yy</a>iece</a>onger content");
+  {
+    SideFileOnDisk stopped(fs);
+    stopped.Overwrite("<a>z</a>");
+  }
+  EXPECT_EQ(fs.Bytes("listora.x"), "<a>z</a>>iece</a>onger content");
 }
 
 }  // namespace

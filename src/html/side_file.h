@@ -2,6 +2,7 @@
 #define LISTORA_HTML_SIDE_FILE_H_
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/file_role.h"
@@ -17,19 +18,31 @@ class SideFile {
   virtual void Overwrite(std::string_view piece) = 0;
 };
 
-// Keeps "listora.x" open from the first URL link to the end of the stage, writing each piece at
-// byte 0, so that the file always holds what reopening it for every piece would leave.
+// "listora.x" as the pieces written over its first bytes leave it. Each piece goes into an image
+// of those bytes, and the image is written at byte 0 once a page is done (Flush) and at the end
+// of the stage: after every page, and after the run, the file holds what writing every piece
+// over it would leave, with one write a page instead of one a linked name. It is opened at its
+// first write and kept open to the end of the stage.
 class SideFileOnDisk : public SideFile {
  public:
   explicit SideFileOnDisk(FileSystem& fs) : fs_(fs) {}
+  // A run stopped by a failure leaves the file as writing every piece so far would have.
+  ~SideFileOnDisk() override;
+  SideFileOnDisk(const SideFileOnDisk&) = delete;
+  SideFileOnDisk& operator=(const SideFileOnDisk&) = delete;
   void Overwrite(std::string_view piece) override;
-  // Closes the file when it was written, reporting a failed close.
+  // Writes the pieces that came since the last flush.
+  void Flush();
+  // Flushes, then closes the file when it was written, reporting a failed close.
   void Close();
 
  private:
   FileSystem& fs_;
   const WritePoints points_ = FailurePointsOf(WriteRole::kLinkSideFile);
   std::unique_ptr<WritableFile> file_;
+  // Byte k is that of the last piece long enough to reach it, as written over each other.
+  std::string image_;
+  bool pending_ = false;  // pieces came since the image was written
 };
 
 }  // namespace listora

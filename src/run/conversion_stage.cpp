@@ -19,8 +19,8 @@ namespace {
 // The run's steps: the skip list, then the page.
 class PageSteps : public DirectorySteps {
  public:
-  PageSteps(FileSystem& fs, PathList& skip_list, PageContext& context)
-      : fs_(fs), skip_list_(skip_list), context_(context) {}
+  PageSteps(FileSystem& fs, PathList& skip_list, SideFileOnDisk& side_file, PageContext& context)
+      : fs_(fs), skip_list_(skip_list), side_file_(side_file), context_(context) {}
 
   // The skip list is read afresh for every directory line, so that each line sees the list as
   // it stands at that moment.
@@ -32,11 +32,13 @@ class PageSteps : public DirectorySteps {
   }
   void Convert(const DirectoryEntry& entry, int64_t page_number) override {
     ConvertDirectory(context_, entry, page_number);
+    side_file_.Flush();
   }
 
  private:
   FileSystem& fs_;
   PathList& skip_list_;
+  SideFileOnDisk& side_file_;
   PageContext& context_;
 };
 
@@ -106,7 +108,7 @@ void RunConversionStage(FileSystem& fs, RunStatus& status, RunState& state, Debu
                       log,         contents.lines(), members,  formatter,
                       state.pages, consumers};
 
-  PageSteps steps(fs, skip_list, context);
+  PageSteps steps(fs, skip_list, side_file, context);
   WalkDirectoryList(directories.lines(), steps);
   if (find) {
     find->Finish();
