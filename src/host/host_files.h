@@ -53,6 +53,14 @@ struct HostIdentity {
 };
 
 // What taking a folder's lock does when another holds it.
+// A symbolic link to make by its name in a folder held open, for a batch of them: the strings
+// belong to the caller and stay while the batch is made.
+struct LinkToMake {
+  HostHandle folder;
+  const std::string* name;
+  const std::string* target;
+};
+
 enum class HostLockWay {
   kTry,   // fails at once with EWOULDBLOCK
   kWait,  // waits until the holder gives it up
@@ -154,6 +162,17 @@ class HostFiles {
   // unlinked (any other way is kNew).
   virtual int MakeLinkIn(HostHandle folder, const std::string& name, const std::string& target,
                          HostWriteWay way) = 0;
+  // Makes each of a batch of links as MakeLinkIn does them kNew, whatever becomes of the
+  // others, and gives each one's outcome in the order of `links`; no two have the same name in
+  // the same folder. This form makes them one by one; a host may make them side by side.
+  virtual std::vector<int> MakeLinks(std::span<const LinkToMake> links) {
+    std::vector<int> errors;
+    errors.reserve(links.size());
+    for (const LinkToMake& link : links) {
+      errors.push_back(MakeLinkIn(link.folder, *link.name, *link.target, HostWriteWay::kNew));
+    }
+    return errors;
+  }
   virtual int MakeFolderIn(HostHandle folder, const std::string& name) = 0;
   // Removes the entry `name` itself, a link and never what it points to; EISDIR for a folder.
   virtual int UnlinkIn(HostHandle folder, const std::string& name) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "base/error_number.h"
 #include "base/failure.h"
@@ -18,6 +19,13 @@ namespace {
 constexpr std::string_view kTemporaryLink = "listora-link";
 
 constexpr size_t kTop = SIZE_MAX;
+
+// New links are made together, side by side where the host can (HostFiles::MakeLinks): on ext4
+// a link whose target is longer than the inode holds waits for a block of its own. Links in one
+// folder wait on each other in the kernel, so a batch spans many folders, each held open until
+// its links are made: up to kLinksTogether links in up to kFoldersWaiting folders left.
+constexpr size_t kLinksTogether = 4096;
+constexpr size_t kFoldersWaiting = 128;
 
 std::string KindText(HostEntryKind kind) {
   switch (kind) {
@@ -45,6 +53,7 @@ class TreeUpdate {
     for (const Frame& frame : stack_) {
       if (frame.handle >= 0) host_.Close(frame.handle);
     }
+    for (const HostHandle folder : closing_) host_.Close(folder);
   }
   TreeUpdate(const TreeUpdate&) = delete;
   TreeUpdate& operator=(const TreeUpdate&) = delete;
@@ -61,6 +70,7 @@ class TreeUpdate {
         stack_.pop_back();
       }
     }
+    MakePendingLinks();
   }
 
  private:
@@ -74,6 +84,13 @@ class TreeUpdate {
     const TreeLink* link_after;
     State state = State::kToVisit;
     HostHandle handle = -1;
+  };
+  // A new link of the plan waiting to be made with others, and where it goes.
+  struct PendingLink {
+    HostHandle folder;
+    std::string folder_path;
+    const TreeLink* link;
+    std::string target;
   };
 
   HostHandle ParentOf(const Frame& frame) const {
@@ -170,7 +187,7 @@ class TreeUpdate {
       if (std::binary_search(names.begin(), names.end(), link->name)) {
         Renew(index, *link, standing, folders, below);
       } else {
-        MakeLink(stack_[index].handle, stack_[index].path, *link);
+        AddPendingLink(stack_[index], *link);
       }
     }
     for (const uint32_t folder : folders) {
@@ -298,13 +315,80 @@ class TreeUpdate {
     ++report_.made;
   }
 
+  void AddPendingLink(const Frame& frame, const TreeLink& link) {
+    pending_.push_back(PendingLink{frame.handle, frame.path, &link, std::string()});
+    plan_.TargetOf(link, pending_.back().target);
+    if (pending_.size() == kLinksTogether) MakePendingLinks();
+  }
+
+  // Makes the links waiting to be made, then gives up the folders left meanwhile that they go
+  // in. The first that cannot be made raises Failure, once all were tried.
+  void MakePendingLinks() {
+    const std::vector<size_t> order = FoldersInTurn();
+    std::vector<LinkToMake> batch;
+    batch.reserve(order.size());
+    for (const size_t k : order) {
+      const PendingLink& pending = pending_[k];
+      batch.push_back(LinkToMake{pending.folder, &pending.link->name, &pending.target});
+    }
+    const std::vector<int> made = host_.MakeLinks(batch);
+    std::vector<int> errors(order.size());
+    for (size_t k = 0; k < order.size(); ++k) errors[order[k]] = made[k];
+    std::optional<Failure> failure;
+    for (size_t k = 0; k < pending_.size(); ++k) {
+      if (errors[k] == 0) {
+        ++report_.made;
+      } else if (!failure) {
+        const PendingLink& pending = pending_[k];
+        failure =
+            Fail(errors[k], FailurePoint::kMakeLink,
+                 "cannot make the link " + JoinHostPath(pending.folder_path, pending.link->name) +
+                     " to " + pending.target);
+      }
+    }
+    pending_.clear();
+    for (const HostHandle folder : closing_) host_.Close(folder);
+    closing_.clear();
+    if (failure) throw *failure;
+  }
+
+  // The pending links in an order that takes their folders in turn (the first link of each
+  // folder, then the second of each, and so on), by their places in pending_, where each
+  // folder's links stand together.
+  std::vector<size_t> FoldersInTurn() const {
+    std::vector<size_t> order(pending_.size());
+    std::vector<size_t> place_in_folder(pending_.size());
+    for (size_t k = 0; k < pending_.size(); ++k) {
+      order[k] = k;
+      const bool same_folder = k > 0 && pending_[k - 1].folder == pending_[k].folder;
+      place_in_folder[k] = same_folder ? place_in_folder[k - 1] + 1 : 0;
+    }
+    std::stable_sort(order.begin(), order.end(), [&place_in_folder](size_t a, size_t b) {
+      return place_in_folder[a] < place_in_folder[b];
+    });
+    return order;
+  }
+
+  // Gives up a folder once no link waits to be made in it.
+  void GiveUp(HostHandle folder) {
+    const bool waited_for = std::any_of(pending_.begin(), pending_.end(),
+                                        [folder](const auto& p) { return p.folder == folder; });
+    if (!waited_for) {
+      host_.Close(folder);
+      return;
+    }
+    closing_.push_back(folder);
+    if (closing_.size() == kFoldersWaiting) MakePendingLinks();
+  }
+
   // Done with everything below the frame's folder: it is given up, and a folder of earlier
   // runs is removed once it is empty.
   void Leave(size_t index) {
     Frame& frame = stack_[index];
     if (frame.handle >= 0) {
-      host_.Close(frame.handle);
+      const HostHandle folder = frame.handle;
       frame.handle = -1;
+      GiveUp(folder);
     }
     if (frame.folder >= 0) return;
     if (frame.state == State::kNoFolder) {
@@ -339,6 +423,8 @@ class TreeUpdate {
   // The folders being walked: each below the one it stands in, which stays open meanwhile.
   std::vector<Frame> stack_;
   std::string target_;  // the target of the link at hand
+  std::vector<PendingLink> pending_;
+  std::vector<HostHandle> closing_;  // folders left whose links wait in pending_
 };
 
 }  // namespace

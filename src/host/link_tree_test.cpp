@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "host/faulty_host_files_for_test.h"
 #include "host/memory_host_files.h"
 #include "host/posix_host_files.h"
 #include "host/temp_folder_test_support.h"
@@ -19,6 +20,9 @@ namespace listora {
 namespace {
 
 using listora_test::TempFolder;
+using test_files::FaultClass;
+using test_files::FaultSpan;
+using test_files::FaultyHostFiles;
 
 // The tree's entries below `path`, each by its path from `top`: "name/" for a folder,
 // "name -> target" for a link (the root of the host's test folder shown as "@"), "name: bytes"
@@ -71,6 +75,7 @@ class Hosts {
 
   std::string RootOf(HostFiles& host) const { return &host == &memory_ ? "" : disk_.path(); }
   std::vector<HostFiles*> Both() { return {&posix_, &memory_}; }
+  const MemoryHostFiles& memory() const { return memory_; }
 
   static void MakeFolders(HostFiles& host, const std::string& path) {
     HostFolder top = host.OpenFolder("/").value;
@@ -319,6 +324,91 @@ TEST(LinkTreeTest, LeavesALinkThatPointsWhereItShouldUntouched) {
   usleep(20000);
   update();
   EXPECT_EQ(state(), first);
+}
+
+// New links are made in batches over many folders held open: more folders and more links than
+// a batch takes, so that every folder comes out whole and given up whatever batch it fell in.
+TEST(LinkTreeTest, MakesEveryLinkOfManyFoldersAndGivesEveryFolderUp) {
+  std::vector<std::pair<std::string, std::string>> links;
+  for (int n = 0; n < 300; ++n) {
+    const std::string folder = "C/F" + std::to_string(n) + "/";
+    for (const char* name : {"A.ZIP", "B.ZIP"}) {
+      links.push_back({folder + name, "/board/" + folder + name});
+    }
+  }
+  for (int n = 0; n < 5000; ++n) {
+    const std::string name = "N" + std::to_string(n) + ".ZIP";
+    links.push_back({"C/BIG/" + name, "/board/" + name});
+  }
+  Hosts hosts;
+  for (HostFiles* host : hosts.Both()) {
+    const std::string root = hosts.RootOf(*host);
+    const LinkTreePlan plan = Plan(root, links);
+    const HostFolder web = host->OpenFolder(root + "/web").value;
+    const LinkTreeReport report = UpdateLinkTree(*host, web.handle, root + "/web", plan, "W:\\");
+    host->Close(web.handle);
+    EXPECT_EQ(Summary(report, root), "made 5600 replaced 0 kept 0 removed 0 foreign in the way");
+    std::vector<std::string> entries;
+    AddEntries(*host, root, root + "/web/dovfiles", "", entries);
+    EXPECT_EQ(entries.size(), 1 + 300 + 1 + 5600u);
+    EXPECT_EQ(entries[1], "C/BIG/");
+    EXPECT_EQ(entries[2], "C/BIG/N0.ZIP -> @/board/N0.ZIP");
+    EXPECT_EQ(entries.back(), "C/F99/B.ZIP -> @/board/C/F99/B.ZIP");
+  }
+  // The memory host counts what is open: every folder was given up.
+  EXPECT_EQ(hosts.memory().OpenHandles(), 0u);
+}
+
+// A link of a batch that cannot be made stops the update with its own path, once the others
+// of its batch are made, and leaves no folder open.
+TEST(LinkTreeTest, ALinkThatCannotBeMadeStopsOnceItsBatchIsMade) {
+  std::vector<std::pair<std::string, std::string>> links;
+  for (int n = 0; n < 200; ++n) {
+    const std::string folder = "C/F" + std::to_string(n) + "/";
+    for (const char* name : {"A.ZIP", "B.ZIP"}) {
+      links.push_back({folder + name, "/board/" + folder + name});
+    }
+  }
+  const LinkTreePlan plan = Plan("", links);
+  const auto update = [&](HostFiles& host) {
+    const HostFolder web = host.OpenFolder("/web").value;
+    try {
+      UpdateLinkTree(host, web.handle, "/web", plan, "W:\\dovfiles");
+    } catch (...) {
+      host.Close(web.handle);
+      throw;
+    }
+    host.Close(web.handle);
+  };
+  uint64_t failing = 0;
+  {
+    MemoryHostFiles memory{"/work"};
+    Hosts::MakeFolders(memory, "/web");
+    FaultyHostFiles counting(memory, FaultClass::kDiskFull, FaultSpan::kOnly, 0, 1'000'000);
+    counting.RecordOperations();
+    update(counting);
+    const std::vector<std::string>& done = counting.recorded();
+    failing = static_cast<uint64_t>(
+        std::find(done.begin(), done.end(), "make link in /web/dovfiles/C/F7/A.ZIP") -
+        done.begin() + 1);
+    ASSERT_LE(failing, done.size());
+  }
+  MemoryHostFiles memory{"/work"};
+  Hosts::MakeFolders(memory, "/web");
+  FaultyHostFiles faulty(memory, FaultClass::kDiskFull, FaultSpan::kOnly, failing, 1'000'000);
+  try {
+    update(faulty);
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.point(), FailurePoint::kMakeLink);
+    EXPECT_EQ(failure.reason(),
+              "cannot make the link /web/dovfiles/C/F7/A.ZIP to /board/C/F7/A.ZIP: "
+              "No space left on device");
+  }
+  EXPECT_EQ(memory.Lstat("/web/dovfiles/C/F7/A.ZIP").error, ENOENT);
+  EXPECT_EQ(memory.Lstat("/web/dovfiles/C/F7/B.ZIP").value, HostEntryKind::kLink);
+  EXPECT_EQ(memory.Lstat("/web/dovfiles/C/F8/A.ZIP").value, HostEntryKind::kLink);
+  EXPECT_EQ(memory.OpenHandles(), 0u);
 }
 
 TEST(LinkTreeTest, AFailingOperationStopsWithItsErrorNumberAndTheHostPath) {

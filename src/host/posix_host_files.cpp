@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "host/io_ring.h"
 #include "host/stop_signals.h"
-#include "host/unlink_ring.h"
 
 namespace listora {
 namespace {
@@ -283,6 +283,11 @@ int PosixHostFiles::MakeLinkIn(HostHandle folder, const std::string& name,
   const int error = errno;
   if (temporary) KeepOnStopIn(folder, name);
   return error;
+}
+
+std::vector<int> PosixHostFiles::MakeLinks(std::span<const LinkToMake> links) {
+  std::optional<std::vector<int>> errors = MakeLinksTogether(links);
+  return errors ? std::move(*errors) : HostFiles::MakeLinks(links);
 }
 
 int PosixHostFiles::MakeFolderIn(HostHandle folder, const std::string& name) {

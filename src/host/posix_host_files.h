@@ -40,6 +40,8 @@ class PosixHostFiles : public HostFiles {
   HostResult<std::string> ReadLinkIn(HostHandle folder, const std::string& name) override;
   int MakeLinkIn(HostHandle folder, const std::string& name, const std::string& target,
                  HostWriteWay way) override;
+  // Through one io_uring ring where the kernel gives one (MakeLinksTogether), else one by one.
+  std::vector<int> MakeLinks(std::span<const LinkToMake> links) override;
   int MakeFolderIn(HostHandle folder, const std::string& name) override;
   int UnlinkIn(HostHandle folder, const std::string& name) override;
   int RemoveFolderIn(HostHandle folder, const std::string& name) override;

@@ -1,4 +1,4 @@
-#include "host/unlink_ring.h"
+#include "host/io_ring.h"
 
 #include <fcntl.h>
 #include <linux/io_uring.h>
@@ -15,7 +15,7 @@
 namespace listora {
 namespace {
 
-// Enough removals in flight to keep the disk's queue full; the kernel rounds it up to a power
+// Enough calls in flight to keep the disk's queue full; the kernel rounds it up to a power
 // of two and gives the completion queue twice as many entries.
 constexpr unsigned kRingEntries = 256;
 
@@ -70,20 +70,22 @@ class Ring {
 
   // Queues the removal of `path`, told apart by `tag` when it completes.
   void QueueUnlink(const std::string& path, uint64_t tag) {
-    const unsigned tail = *sq_tail_;
-    const unsigned slot = tail & sq_mask_;
-    io_uring_sqe& entry = static_cast<io_uring_sqe*>(entries_)[slot];
-    std::memset(&entry, 0, sizeof entry);
-    entry.opcode = IORING_OP_UNLINKAT;
+    io_uring_sqe& entry = NextEntry(IORING_OP_UNLINKAT, tag);
     entry.fd = AT_FDCWD;
     entry.addr = reinterpret_cast<uintptr_t>(path.c_str());
-    entry.user_data = tag;
-    sq_array_[slot] = slot;
-    Store(sq_tail_, tail + 1);
-    ++queued_;
+    Commit();
   }
 
-  // Hands the queued removals over and waits until at least `wanted` completions are in. False
+  // Queues the making of `link`, told apart by `tag` when it completes.
+  void QueueLink(const LinkToMake& link, uint64_t tag) {
+    io_uring_sqe& entry = NextEntry(IORING_OP_SYMLINKAT, tag);
+    entry.fd = link.folder;
+    entry.addr = reinterpret_cast<uintptr_t>(link.target->c_str());
+    entry.addr2 = reinterpret_cast<uintptr_t>(link.name->c_str());
+    Commit();
+  }
+
+  // Hands the queued calls over and waits until at least `wanted` completions are in. False
   // when the kernel takes none of them; what it took before is still carried out.
   bool Submit(unsigned wanted) {
     for (;;) {
@@ -124,6 +126,22 @@ class Ring {
   }
 
  private:
+  // The entry at the submission queue's tail, cleared, for a call of `opcode`.
+  io_uring_sqe& NextEntry(uint8_t opcode, uint64_t tag) {
+    const unsigned slot = *sq_tail_ & sq_mask_;
+    io_uring_sqe& entry = static_cast<io_uring_sqe*>(entries_)[slot];
+    std::memset(&entry, 0, sizeof entry);
+    entry.opcode = opcode;
+    entry.user_data = tag;
+    sq_array_[slot] = slot;
+    return entry;
+  }
+  // Puts the entry at the tail into the queue.
+  void Commit() {
+    Store(sq_tail_, *sq_tail_ + 1);
+    ++queued_;
+  }
+
   int fd_ = -1;
   void* queues_ = MAP_FAILED;
   size_t queues_size_ = 0;
@@ -140,43 +158,59 @@ class Ring {
   unsigned queued_ = 0;
 };
 
-}  // namespace
-
-std::optional<std::vector<int>> UnlinkTogether(std::span<const std::string> paths) {
-  std::vector<int> errors(paths.size(), 0);
-  if (paths.empty()) return errors;
+// Carries out `count` calls through one ring: `queue(ring, k)` queues call k, and `plain(k)`
+// makes it the plain way, giving its errno. Every call's errno in order, or nothing when the
+// kernel gives no ring or takes none of the calls.
+template <typename Queue, typename Plain>
+std::optional<std::vector<int>> Together(size_t count, Queue queue, Plain plain) {
+  std::vector<int> errors(count, 0);
+  if (count == 0) return errors;
   Ring ring;
-  if (!ring.Open(static_cast<unsigned>(std::min<size_t>(paths.size(), kRingEntries)))) {
+  if (!ring.Open(static_cast<unsigned>(std::min<size_t>(count, kRingEntries)))) {
     return std::nullopt;
   }
-  size_t next = 0;       // the first entry not yet queued
-  size_t handed = 0;     // the entries the kernel took
-  size_t completed = 0;  // of those, the ones whose removal is done
+  size_t next = 0;       // the first call not yet queued
+  size_t handed = 0;     // the calls the kernel took
+  size_t completed = 0;  // of those, the ones that are done
   const auto done = [&](uint64_t tag, int result) {
-    // A kernel without the ring's unlink answers EINVAL, which unlink(2) itself never gives for
-    // these paths: that entry is removed the plain way.
-    if (result == -EINVAL) result = unlink(paths[tag].c_str()) == 0 ? 0 : -errno;
-    errors[tag] = -result;
+    // A kernel without the ring's form of a call answers EINVAL, which none of these calls
+    // gives for what they are given here: that call is made the plain way.
+    errors[tag] = result == -EINVAL ? plain(tag) : -result;
   };
-  while (completed < paths.size()) {
+  while (completed < count) {
     const size_t queued = next;
-    while (next < paths.size() && next - completed < ring.capacity()) {
-      ring.QueueUnlink(paths[next], next);
+    while (next < count && next - completed < ring.capacity()) {
+      queue(ring, next);
       ++next;
     }
     if (!ring.Submit(1)) {
       if (handed == 0) return std::nullopt;
-      // The ring stopped taking work: what it took is waited for, the rest removed plainly.
+      // The ring stopped taking work: what it took is waited for, the rest made plainly.
       while (completed < handed && ring.Wait()) completed += ring.Reap(done);
-      for (size_t k = queued; k < paths.size(); ++k) {
-        errors[k] = unlink(paths[k].c_str()) == 0 ? 0 : errno;
-      }
+      for (size_t k = queued; k < count; ++k) errors[k] = plain(k);
       return errors;
     }
     handed = next;
     completed += ring.Reap(done);
   }
   return errors;
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> UnlinkTogether(std::span<const std::string> paths) {
+  return Together(
+      paths.size(), [&](Ring& ring, size_t k) { ring.QueueUnlink(paths[k], k); },
+      [&](size_t k) { return unlink(paths[k].c_str()) == 0 ? 0 : errno; });
+}
+
+std::optional<std::vector<int>> MakeLinksTogether(std::span<const LinkToMake> links) {
+  return Together(
+      links.size(), [&](Ring& ring, size_t k) { ring.QueueLink(links[k], k); },
+      [&](size_t k) {
+        const LinkToMake& link = links[k];
+        return symlinkat(link.target->c_str(), link.folder, link.name->c_str()) == 0 ? 0 : errno;
+      });
 }
 
 }  // namespace listora
