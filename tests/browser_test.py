@@ -247,6 +247,23 @@ class Chromium:
         os.close(self.reader)
 
 
+class BrowserSession:
+    """A browser of class `kind` (Chromium or one built on it) on a profile of its own, with its
+    log in the screenshots' folder build/browser-test; close() ends it and removes the profile."""
+
+    def __init__(self, chromium_path, kind, log_name):
+        self.shots = os.path.join(support.ARGUMENTS.build_dir, "browser-test")
+        os.makedirs(self.shots, exist_ok=True)
+        self.profile = tempfile.mkdtemp(prefix="listora-chromium-")
+        self.log_file = open(os.path.join(self.shots, log_name), "wb")
+        self.browser = kind(chromium_path, self.profile, self.log_file)
+
+    def close(self):
+        self.browser.close()
+        self.log_file.close()
+        shutil.rmtree(self.profile, True)
+
+
 class BrowserTest(unittest.TestCase):
     maxDiff = None
 
@@ -261,14 +278,10 @@ class BrowserTest(unittest.TestCase):
         self.board.set_config_line(8, self.web_base)
         result = self.board.run()
         self.assertEqual(result.returncode, 0, result.stdout.decode("utf-8", "replace"))
-        self.shots = os.path.join(support.ARGUMENTS.build_dir, "browser-test")
-        os.makedirs(self.shots, exist_ok=True)
-        profile = tempfile.mkdtemp(prefix="listora-chromium-")
-        self.addCleanup(shutil.rmtree, profile, True)
-        self.log_file = open(os.path.join(self.shots, "chromium.log"), "wb")
-        self.addCleanup(self.log_file.close)
-        self.browser = Chromium(self.chromium_path, profile, self.log_file)
-        self.addCleanup(self.browser.close)
+        session = BrowserSession(self.chromium_path, Chromium, "chromium.log")
+        self.addCleanup(session.close)
+        self.shots = session.shots
+        self.browser = session.browser
 
     def index_url(self):
         return f"http://{self.web_base}/dovora.htm"

@@ -9,16 +9,14 @@ The files a search must find are worked out here from the listing rules."""
 import datetime
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 import urllib.parse
 
 sys.dont_write_bytecode = True  # keep the source folder free of __pycache__
 import script_support as support  # noqa: E402
-from browser_test import Chromium, LocalWebServer  # noqa: E402
+from browser_test import BrowserSession, Chromium, LocalWebServer  # noqa: E402
 
 MONTHS = ["jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"]
 
@@ -111,18 +109,13 @@ class FindPageTest(unittest.TestCase):
         assert run.returncode == 0, run.stdout.decode("utf-8", "replace")
         cls.files = sample_files(cls.board)
         cls.server = LocalWebServer(cls.board.path("web"))
-        shots = os.path.join(support.ARGUMENTS.build_dir, "browser-test")
-        os.makedirs(shots, exist_ok=True)
-        cls.shots = shots
-        cls.profile = tempfile.mkdtemp(prefix="listora-chromium-")
-        cls.log_file = open(os.path.join(shots, "chromium-find.log"), "wb")
-        cls.browser = Chromium(cls.chromium_path, cls.profile, cls.log_file)
+        cls.session = BrowserSession(cls.chromium_path, Chromium, "chromium-find.log")
+        cls.shots = cls.session.shots
+        cls.browser = cls.session.browser
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.close()
-        cls.log_file.close()
-        shutil.rmtree(cls.profile, True)
+        cls.session.close()
         cls.server.close()
         cls.board.remove()
 

@@ -11,17 +11,15 @@ text. Expectations come from the listing rules (find_page_test.sample_files)."""
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import urllib.parse
 
 sys.dont_write_bytecode = True  # keep the source folder free of __pycache__
 import script_support as support  # noqa: E402
-from browser_test import Chromium  # noqa: E402
+from browser_test import BrowserSession, Chromium  # noqa: E402
 from find_page_test import RESULTS, sample_files  # noqa: E402
 
 WORDS = [f"w{n:03}" for n in range(256)]
@@ -162,17 +160,13 @@ class FindVisitorTest(unittest.TestCase):
         assert run.returncode == 0, run.stdout.decode("utf-8", "replace")
         cls.files = sample_files(cls.board)
         cls.server = PythonWebServer(cls.board.path("web"))
-        cls.shots = os.path.join(support.ARGUMENTS.build_dir, "browser-test")
-        os.makedirs(cls.shots, exist_ok=True)
-        cls.profile = tempfile.mkdtemp(prefix="listora-chromium-")
-        cls.log_file = open(os.path.join(cls.shots, "chromium-visitor.log"), "wb")
-        cls.browser = Visitor(cls.chromium_path, cls.profile, cls.log_file)
+        cls.session = BrowserSession(cls.chromium_path, Visitor, "chromium-visitor.log")
+        cls.shots = cls.session.shots
+        cls.browser = cls.session.browser
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.close()
-        cls.log_file.close()
-        shutil.rmtree(cls.profile, True)
+        cls.session.close()
         cls.server.close()
         cls.board.remove()
 
