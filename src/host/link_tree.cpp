@@ -26,6 +26,7 @@ constexpr size_t kTop = SIZE_MAX;
 // its links are made: up to kLinksTogether links in up to kFoldersWaiting folders left.
 constexpr size_t kLinksTogether = 4096;
 constexpr size_t kFoldersWaiting = 128;
+constexpr uint64_t kNoBatch = UINT64_MAX;
 
 std::string KindText(HostEntryKind kind) {
   switch (kind) {
@@ -84,6 +85,8 @@ class TreeUpdate {
     const TreeLink* link_after;
     State state = State::kToVisit;
     HostHandle handle = -1;
+    // The batch of pending links that holds its last new link, if any.
+    uint64_t batch = kNoBatch;
   };
   // A new link of the plan waiting to be made with others, and where it goes.
   struct PendingLink {
@@ -315,7 +318,8 @@ class TreeUpdate {
     ++report_.made;
   }
 
-  void AddPendingLink(const Frame& frame, const TreeLink& link) {
+  void AddPendingLink(Frame& frame, const TreeLink& link) {
+    frame.batch = batch_;
     pending_.push_back(PendingLink{frame.handle, frame.path, &link, std::string()});
     plan_.TargetOf(link, pending_.back().target);
     if (pending_.size() == kLinksTogether) MakePendingLinks();
@@ -347,6 +351,7 @@ class TreeUpdate {
       }
     }
     pending_.clear();
+    ++batch_;
     for (const HostHandle folder : closing_) host_.Close(folder);
     closing_.clear();
     if (failure) throw *failure;
@@ -369,11 +374,11 @@ class TreeUpdate {
     return order;
   }
 
-  // Gives up a folder once no link waits to be made in it.
-  void GiveUp(HostHandle folder) {
-    const bool waited_for = std::any_of(pending_.begin(), pending_.end(),
-                                        [folder](const auto& p) { return p.folder == folder; });
-    if (!waited_for) {
+  // Gives up the frame's folder once no link waits to be made in it.
+  void GiveUp(Frame& frame) {
+    const HostHandle folder = frame.handle;
+    frame.handle = -1;
+    if (frame.batch != batch_) {
       host_.Close(folder);
       return;
     }
@@ -385,11 +390,7 @@ class TreeUpdate {
   // runs is removed once it is empty.
   void Leave(size_t index) {
     Frame& frame = stack_[index];
-    if (frame.handle >= 0) {
-      const HostHandle folder = frame.handle;
-      frame.handle = -1;
-      GiveUp(folder);
-    }
+    if (frame.handle >= 0) GiveUp(frame);
     if (frame.folder >= 0) return;
     if (frame.state == State::kNoFolder) {
       if (frame.link_after != nullptr) InTheWay(frame.path, "no folder now, where a link goes");
@@ -424,6 +425,7 @@ class TreeUpdate {
   std::vector<Frame> stack_;
   std::string target_;  // the target of the link at hand
   std::vector<PendingLink> pending_;
+  uint64_t batch_ = 0;               // the number of the batch pending_ holds
   std::vector<HostHandle> closing_;  // folders left whose links wait in pending_
 };
 
