@@ -90,7 +90,8 @@ class HostFiles {
   // The same of an open file.
   virtual HostResult<HostIdentity> IdentifyOpen(HostHandle file) = 0;
   // The host's wall clock in nanoseconds as it stamps the change times of files: a file changed
-  // after this was read has a change time of at least this.
+  // after this was read has a change time of at least this, on any file system, however coarse
+  // the times it keeps.
   virtual int64_t ChangeClock() = 0;
 
   // Opens a regular file for reading, following links. A folder gives EISDIR and any other

@@ -364,6 +364,24 @@ TEST(HostFilesTest, MemoryCanRefuseUnnamedFiles) {
   EXPECT_EQ(WriteDe(memory, "d/new", HostWriteWay::kNew), "0 2 0");
 }
 
+// The disk's files keep their times cut down, to whole seconds on ext4 with small inodes, HFS+
+// or sshfs and to two seconds on FAT: a change made after the change clock was read is stamped
+// no earlier than it all the same, so a list changed then is never taken for the one read.
+TEST(HostFilesTest, TheDisksChangeClockHoldsHoweverCoarseTheTimesKept) {
+  TempFolder disk;
+  disk.Put("f", "a");
+  PosixHostFiles host;
+  const int64_t clock = host.ChangeClock();
+  const HostResult<HostHandle> file =
+      host.OpenForWriting(disk.HostPath("f"), HostWriteWay::kAppend);
+  host.Write(file.value, "b");
+  host.Close(file.value);
+  const int64_t changed = host.Identify(disk.HostPath("f")).value.changed;
+  for (const int64_t kept : {int64_t{1'000'000'000}, int64_t{2'000'000'000}}) {
+    EXPECT_GE(changed / kept * kept, clock) << "times kept to " << kept << " ns";
+  }
+}
+
 // A hard link is one more name of the same file, whichever name or symbolic link opened it.
 TEST(HostFilesTest, CountsTheNamesOfAnOpenFile) {
   Trees trees;

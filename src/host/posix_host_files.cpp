@@ -116,11 +116,14 @@ HostResult<HostIdentity> PosixHostFiles::IdentifyOpen(HostHandle file) {
 }
 
 // File times are stamped from the kernel's coarse clock (or, where a file's times are asked
-// for often, from a finer one that never runs behind it).
+// for often, from a finer one that never runs behind it), then cut down to what the file system
+// keeps: whole seconds on ext4 with small inodes, HFS+ or sshfs, two seconds on FAT. So the
+// clock is taken back by the coarsest of these.
 int64_t PosixHostFiles::ChangeClock() {
+  constexpr int64_t kCoarsestStamp = 2'000'000'000;
   struct timespec now;
   clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  return Nanoseconds(now);
+  return Nanoseconds(now) - kCoarsestStamp;
 }
 
 HostResult<HostHandle> PosixHostFiles::OpenForReading(const std::string& path) {
