@@ -44,9 +44,11 @@ bool PathList::Unchanged(FileSystem& fs) const {
 }
 
 void PathList::ReadBytes(FileSystem& fs) {
+  // Known only once the reading is whole: a reading cut short by a failure is no version.
+  version_.reset();
   read_at_ = fs.ChangeClock();
   ByteFileReader file(fs, path_, role_);
-  version_ = file.Identity();
+  const std::optional<HostIdentity> version = file.Identity();
   size_ = 0;
   for (;;) {
     // The buffer only grows, so that reading the list again costs no clearing of it.
@@ -55,6 +57,7 @@ void PathList::ReadBytes(FileSystem& fs) {
     size_ += count;
     if (count == 0) break;
   }
+  version_ = version;
 }
 
 std::string_view PathList::LineOf(std::string_view line) const {

@@ -102,6 +102,45 @@ TEST(PathListTest, AListIsReadAgainOnlyWhenItMayHaveChanged) {
   EXPECT_EQ(readings(), 4);
 }
 
+// A reading that a failure cut short is no version of the list: the next question reads it
+// again instead of answering from the reading before.
+TEST(PathListTest, AReadingCutShortIsNoVersion) {
+  const auto ask = [](uint64_t failing) {
+    MemoryHostFiles host("/run");
+    host.AddFile("/c/PCB/LIST.LST", "C:\\A.TXT\r\n");
+    test_files::FaultyHostFiles faulty(
+        host, test_files::FaultClass::kOther,
+        failing == 0 ? test_files::FaultSpan::kNone : test_files::FaultSpan::kOnly, failing, 1000);
+    faulty.RecordOperations();
+    DriveMap map;
+    map.Set('C', "/c");
+    DosFileSystem fs(faulty, map);
+    PathList list = ListOf(PathList::LineForm::kTrimmed);
+    std::string answers = list.Holds(fs, "C:\\A.TXT") ? "A" : "-";
+    // Changed, and then the clock moves on, so that the new version passes for an old one.
+    host.AddFile("/c/PCB/LIST.LST", "C:\\B.TXT\r\n");
+    host.AddFile("/c/PCB/OTHER.LST", "made after the list");
+    for (int question = 0; question < 2; ++question) {
+      try {
+        answers += list.Holds(fs, "C:\\A.TXT") ? " A" : " -";
+      } catch (const Failure&) {
+        answers += " failed";
+      }
+    }
+    // The first read of the second reading.
+    const std::vector<std::string>& done = faulty.recorded();
+    const auto opening = [&](auto from) {
+      return std::find(from, done.end(), "open for reading /c/PCB/LIST.LST");
+    };
+    const auto second_read =
+        std::find(opening(opening(done.begin()) + 1), done.end(), "read /c/PCB/LIST.LST");
+    return std::pair(answers, static_cast<uint64_t>(second_read - done.begin() + 1));
+  };
+  const auto [unfailed, second_read] = ask(0);
+  EXPECT_EQ(unfailed, "A - -");
+  EXPECT_EQ(ask(second_read).first, "A failed -");
+}
+
 TEST(PathListTest, AMissingListFailsAtItsOpening) {
   MemoryFileSystem fs;
   PathList list = ListOf(PathList::LineForm::kAsWritten);
