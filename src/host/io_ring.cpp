@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/ring_batch.h"
+
 namespace listora {
 namespace {
 
@@ -67,6 +69,7 @@ class Ring {
   }
 
   unsigned capacity() const { return capacity_; }
+  unsigned queued() const { return queued_; }
 
   // Queues the removal of `path`, told apart by `tag` when it completes.
   void QueueUnlink(const std::string& path, uint64_t tag) {
@@ -86,7 +89,7 @@ class Ring {
   }
 
   // Hands the queued calls over and waits until at least `wanted` completions are in. False
-  // when the kernel takes none of them; what it took before is still carried out.
+  // when the kernel refuses to take the rest, queued() of them; what it took is carried out.
   bool Submit(unsigned wanted) {
     for (;;) {
       const long taken =
@@ -158,42 +161,16 @@ class Ring {
   unsigned queued_ = 0;
 };
 
-// Carries out `count` calls through one ring: `queue(ring, k)` queues call k, and `plain(k)`
-// makes it the plain way, giving its errno. Every call's errno in order, or nothing when the
-// kernel gives no ring or takes none of the calls.
+// Carries out `count` calls through a ring of their own (RunTogether), or nothing where the
+// kernel gives no ring.
 template <typename Queue, typename Plain>
 std::optional<std::vector<int>> Together(size_t count, Queue queue, Plain plain) {
-  std::vector<int> errors(count, 0);
-  if (count == 0) return errors;
+  if (count == 0) return std::vector<int>();
   Ring ring;
   if (!ring.Open(static_cast<unsigned>(std::min<size_t>(count, kRingEntries)))) {
     return std::nullopt;
   }
-  size_t next = 0;       // the first call not yet queued
-  size_t handed = 0;     // the calls the kernel took
-  size_t completed = 0;  // of those, the ones that are done
-  const auto done = [&](uint64_t tag, int result) {
-    // A kernel without the ring's form of a call answers EINVAL, which none of these calls
-    // gives for what they are given here: that call is made the plain way.
-    errors[tag] = result == -EINVAL ? plain(tag) : -result;
-  };
-  while (completed < count) {
-    const size_t queued = next;
-    while (next < count && next - completed < ring.capacity()) {
-      queue(ring, next);
-      ++next;
-    }
-    if (!ring.Submit(1)) {
-      if (handed == 0) return std::nullopt;
-      // The ring stopped taking work: what it took is waited for, the rest made plainly.
-      while (completed < handed && ring.Wait()) completed += ring.Reap(done);
-      for (size_t k = queued; k < count; ++k) errors[k] = plain(k);
-      return errors;
-    }
-    handed = next;
-    completed += ring.Reap(done);
-  }
-  return errors;
+  return RunTogether(ring, count, queue, plain);
 }
 
 }  // namespace
