@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "base/error_number.h"
 #include "base/failure.h"
@@ -115,7 +116,7 @@ class TreeUpdate {
     const Frame& frame = stack_[index];
     // A folder made just now holds nothing yet.
     HostResult<std::vector<std::string>> listed;
-    if (!made) listed = host_.ListFolderIn(frame.handle);
+    if (!made) listed = WithDescriptors([&] { return host_.ListFolderIn(frame.handle); });
     if (listed.error != 0) {
       throw Fail(listed.error, FailurePoint::kListLinkTreeFolder, "cannot list " + frame.path);
     }
@@ -135,7 +136,10 @@ class TreeUpdate {
     Frame& frame = stack_[index];
     frame.state = State::kNoFolder;
     const HostHandle parent = ParentOf(frame);
-    HostResult<HostHandle> opened = host_.OpenFolderIn(parent, frame.name);
+    const auto open = [&] {
+      return WithDescriptors([&] { return host_.OpenFolderIn(parent, frame.name); });
+    };
+    HostResult<HostHandle> opened = open();
     bool made = false;
     if (opened.error == ENOENT && frame.folder >= 0) {
       const int making = host_.MakeFolderIn(parent, frame.name);
@@ -144,7 +148,7 @@ class TreeUpdate {
                    "cannot make the folder " + frame.path);
       }
       made = making == 0;
-      opened = host_.OpenFolderIn(parent, frame.name);
+      opened = open();
     }
     if (opened.error == ENOENT && frame.folder < 0) {
       frame.state = State::kGone;
@@ -372,6 +376,18 @@ class TreeUpdate {
       return place_in_folder[a] < place_in_folder[b];
     });
     return order;
+  }
+
+  // A folder left open while its links wait holds a descriptor: where the host has none to
+  // spare for `call`, those links are made and their folders given up, and it is tried again.
+  template <typename Call>
+  std::invoke_result_t<Call> WithDescriptors(Call call) {
+    std::invoke_result_t<Call> result = call();
+    if (result.error == EMFILE && !closing_.empty()) {
+      MakePendingLinks();
+      result = call();
+    }
+    return result;
   }
 
   // Gives up the frame's folder once no link waits to be made in it.

@@ -1,11 +1,14 @@
 #include "host/link_tree.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -357,6 +360,36 @@ TEST(LinkTreeTest, MakesEveryLinkOfManyFoldersAndGivesEveryFolderUp) {
   }
   // The memory host counts what is open: every folder was given up.
   EXPECT_EQ(hosts.memory().OpenHandles(), 0u);
+}
+
+// Folders whose links wait stay open: where the process may open few files, the links wait
+// no longer than descriptors last, and every link is made all the same.
+TEST(LinkTreeTest, FoldersWaitingForTheirLinksYieldToALowLimitOfOpenFiles) {
+  TempFolder disk;
+  PosixHostFiles host;
+  Hosts::MakeFolders(host, disk.path() + "/web");
+  std::vector<std::pair<std::string, std::string>> links;
+  for (int n = 0; n < 300; ++n) {
+    links.push_back({"C/F" + std::to_string(n) + "/A.ZIP", "/board/A.ZIP"});
+  }
+  const LinkTreePlan plan = Plan(disk.path(), links);
+  const HostFolder web = host.OpenFolder(disk.path() + "/web").value;
+  rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const auto open_now = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                      std::filesystem::directory_iterator());
+  rlimit low = limit;
+  low.rlim_cur = static_cast<rlim_t>(open_now + 16);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::string outcome;
+  try {
+    outcome = Summary(UpdateLinkTree(host, web.handle, disk.path() + "/web", plan, "W:\\"), "");
+  } catch (const Failure& failure) {
+    outcome = failure.reason();
+  }
+  setrlimit(RLIMIT_NOFILE, &limit);
+  host.Close(web.handle);
+  EXPECT_EQ(outcome, "made 300 replaced 0 kept 0 removed 0 foreign in the way");
 }
 
 // A link of a batch that cannot be made stops the update with its own path, once the others

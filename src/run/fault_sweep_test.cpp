@@ -416,10 +416,14 @@ bool MayFinish(const std::string& operation, FaultClass fault, Links links) {
                         operation == "stat ./listora.x");
   const bool looked_for_again =
       fault == FaultClass::kNotFound && operation.starts_with("open for reading ");
+  // Out of descriptors, the link tree gives up the folders whose links wait and tries again.
+  const bool tried_again =
+      links == Links::kUrlTree && fault == FaultClass::kTooManyFiles &&
+      (operation.starts_with("open folder in ") || operation.starts_with("list in "));
   // The current folder is looked up only to be shown while waiting.
   const bool shown_only = operation == "current folder .";
   return board || read_close || operation == "read ./dirlist.$$$" || taken_as_missing ||
-         looked_for_again || shown_only || no_link;
+         looked_for_again || tried_again || shown_only || no_link;
 }
 
 // Whether the rules pass over the operation alone failing, so that the run must finish: the
