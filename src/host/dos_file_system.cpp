@@ -576,13 +576,13 @@ void DosFileSystem::RemoveListedFiles(const FolderListing& listing,
   // Each entry is looked at first; the files among them go together. An entry that cannot be
   // looked at ends the looking, and what was chosen before it still goes.
   std::vector<std::string> files;
-  std::optional<Failure> failure;
+  std::optional<Failure> look_failure;  // comes after every name chosen
   for (const std::string& name : names) {
     std::string entry = JoinHostPath(listing.host_folder, name);
     const HostResult<HostEntryKind> kind = host_.Lstat(entry);
     if (kind.error == ENOENT || kind.error == ENOTDIR) continue;
     if (kind.error != 0) {
-      failure = fail(kind.error, "cannot look at", entry);
+      look_failure = fail(kind.error, "cannot look at", entry);
       break;
     }
     if (kind.value == HostEntryKind::kLink) {
@@ -594,6 +594,7 @@ void DosFileSystem::RemoveListedFiles(const FolderListing& listing,
     files.push_back(std::move(entry));
   }
   const std::vector<int> removed = host_.UnlinkAll(files);
+  std::optional<Failure> failure;
   for (size_t k = 0; k < files.size(); ++k) {
     if (removed[k] == 0 || removed[k] == ENOENT) {
       paths_.NoteRemoved(files[k]);
@@ -602,6 +603,7 @@ void DosFileSystem::RemoveListedFiles(const FolderListing& listing,
     }
   }
   if (failure) throw *failure;
+  if (look_failure) throw *look_failure;
 }
 
 // Last taken, first given up: a run waiting for the current folder must find HtmlDir free

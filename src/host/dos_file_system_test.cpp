@@ -723,5 +723,30 @@ TEST(DosFileSystemRemoveTest, OneFailedRemovalLeavesTheOthersRemoved) {
   EXPECT_FALSE(host.Stat("/web/DERIR3.HTM").error == 0);
 }
 
+// A removal that fails before a look that fails, in the order of the names, is the one told.
+TEST(DosFileSystemRemoveTest, TheFirstFailureInTheOrderOfTheNamesIsRaised) {
+  using test_files::FaultClass;
+  using test_files::FaultSpan;
+  using test_files::FaultyHostFiles;
+  MemoryHostFiles host("/work");
+  for (const char* page : {"/web/DERIR1.HTM", "/web/DERIR2.HTM"}) host.AddFile(page, "old page");
+  // Stat and list the folder, look at the first; the look at the second fails (EIO), and then
+  // the first one's removal (EPERM).
+  FaultyHostFiles refusing(host, FaultClass::kPermission, FaultSpan::kOnly, 4, 1000);
+  FaultyHostFiles failing(refusing, FaultClass::kOther, FaultSpan::kOnly, 4, 1000);
+  DosFileSystem fs(failing);
+  const FolderListing listing = fs.ListFolder("\\web", kPoint);
+  std::vector<std::string> names = listing.names;
+  std::sort(names.begin(), names.end());
+  try {
+    fs.RemoveListedFiles(listing, names, kPoint);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), 70);
+    EXPECT_EQ(failure.reason(), "cannot remove /web/DERIR1.HTM: Permission denied");
+  }
+  EXPECT_EQ(failing.faults() + refusing.faults(), 2u);
+}
+
 }  // namespace
 }  // namespace listora
