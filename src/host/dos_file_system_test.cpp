@@ -696,6 +696,20 @@ TEST(DosFileSystemRemoveTest, AFailedRemovalNamesTheFolder) {
 
 // The files of a listing go together: one that cannot be removed is the failure raised, and
 // every other is removed all the same, as the batch does not stop at the first.
+// Removes every old page of the folder \web, in the order of their names: the failure raised,
+// as its error number and reason.
+std::string RemovingOldPages(DosFileSystem& fs) {
+  const FolderListing listing = fs.ListFolder("\\web", kPoint);
+  std::vector<std::string> names = listing.names;
+  std::sort(names.begin(), names.end());
+  try {
+    fs.RemoveListedFiles(listing, names, kPoint);
+  } catch (const Failure& failure) {
+    return std::to_string(failure.error_number()) + " " + failure.reason();
+  }
+  return "no failure";
+}
+
 TEST(DosFileSystemRemoveTest, OneFailedRemovalLeavesTheOthersRemoved) {
   using test_files::FaultClass;
   using test_files::FaultSpan;
@@ -707,16 +721,7 @@ TEST(DosFileSystemRemoveTest, OneFailedRemovalLeavesTheOthersRemoved) {
   // stat and list the folder, look at the three, then the second unlink fails.
   FaultyHostFiles failing(host, FaultClass::kPermission, FaultSpan::kOnly, 7, 1000);
   DosFileSystem fs(failing);
-  const FolderListing listing = fs.ListFolder("\\web", kPoint);
-  std::vector<std::string> names = listing.names;
-  std::sort(names.begin(), names.end());
-  try {
-    fs.RemoveListedFiles(listing, names, kPoint);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), 70);
-    EXPECT_EQ(failure.reason(), "cannot remove /web/DERIR2.HTM: Permission denied");
-  }
+  EXPECT_EQ(RemovingOldPages(fs), "70 cannot remove /web/DERIR2.HTM: Permission denied");
   EXPECT_EQ(failing.faults(), 1u);
   EXPECT_FALSE(host.Stat("/web/DERIR1.HTM").error == 0);
   EXPECT_TRUE(host.Stat("/web/DERIR2.HTM").error == 0);
@@ -735,16 +740,7 @@ TEST(DosFileSystemRemoveTest, TheFirstFailureInTheOrderOfTheNamesIsRaised) {
   FaultyHostFiles refusing(host, FaultClass::kPermission, FaultSpan::kOnly, 4, 1000);
   FaultyHostFiles failing(refusing, FaultClass::kOther, FaultSpan::kOnly, 4, 1000);
   DosFileSystem fs(failing);
-  const FolderListing listing = fs.ListFolder("\\web", kPoint);
-  std::vector<std::string> names = listing.names;
-  std::sort(names.begin(), names.end());
-  try {
-    fs.RemoveListedFiles(listing, names, kPoint);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), 70);
-    EXPECT_EQ(failure.reason(), "cannot remove /web/DERIR1.HTM: Permission denied");
-  }
+  EXPECT_EQ(RemovingOldPages(fs), "70 cannot remove /web/DERIR1.HTM: Permission denied");
   EXPECT_EQ(failing.faults() + refusing.faults(), 2u);
 }
 

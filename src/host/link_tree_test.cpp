@@ -329,16 +329,22 @@ TEST(LinkTreeTest, LeavesALinkThatPointsWhereItShouldUntouched) {
   EXPECT_EQ(state(), first);
 }
 
-// New links are made in batches over many folders held open: more folders and more links than
-// a batch takes, so that every folder comes out whole and given up whatever batch it fell in.
-TEST(LinkTreeTest, MakesEveryLinkOfManyFoldersAndGivesEveryFolderUp) {
+// The links A.ZIP and B.ZIP in each of the folders C/F0 to C/F`folders - 1`.
+std::vector<std::pair<std::string, std::string>> TwoLinksIn(int folders) {
   std::vector<std::pair<std::string, std::string>> links;
-  for (int n = 0; n < 300; ++n) {
+  for (int n = 0; n < folders; ++n) {
     const std::string folder = "C/F" + std::to_string(n) + "/";
     for (const char* name : {"A.ZIP", "B.ZIP"}) {
       links.push_back({folder + name, "/board/" + folder + name});
     }
   }
+  return links;
+}
+
+// New links are made in batches over many folders held open: more folders and more links than
+// a batch takes, so that every folder comes out whole and given up whatever batch it fell in.
+TEST(LinkTreeTest, MakesEveryLinkOfManyFoldersAndGivesEveryFolderUp) {
+  std::vector<std::pair<std::string, std::string>> links = TwoLinksIn(300);
   for (int n = 0; n < 5000; ++n) {
     const std::string name = "N" + std::to_string(n) + ".ZIP";
     links.push_back({"C/BIG/" + name, "/board/" + name});
@@ -395,13 +401,7 @@ TEST(LinkTreeTest, FoldersWaitingForTheirLinksYieldToALowLimitOfOpenFiles) {
 // A link of a batch that cannot be made stops the update with its own path, once the others
 // of its batch are made, and leaves no folder open.
 TEST(LinkTreeTest, ALinkThatCannotBeMadeStopsOnceItsBatchIsMade) {
-  std::vector<std::pair<std::string, std::string>> links;
-  for (int n = 0; n < 200; ++n) {
-    const std::string folder = "C/F" + std::to_string(n) + "/";
-    for (const char* name : {"A.ZIP", "B.ZIP"}) {
-      links.push_back({folder + name, "/board/" + folder + name});
-    }
-  }
+  const std::vector<std::pair<std::string, std::string>> links = TwoLinksIn(200);
   const LinkTreePlan plan = Plan("", links);
   const auto update = [&](HostFiles& host) {
     const HostFolder web = host.OpenFolder("/web").value;
