@@ -9,8 +9,6 @@ one directory page under the build folder."""
 
 import base64
 import fcntl
-import functools
-import http.server
 import json
 import os
 import re
@@ -19,7 +17,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 import urllib.parse
@@ -115,27 +112,6 @@ def expected_links(lines, name, public):
                 path = f"/C/FILES/{name}/" + href_piece(file_name)
                 links.append([file_name, f"ftp://{FTP_HOST}" + path])
     return links
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *arguments):
-        pass
-
-
-class LocalWebServer:
-    """HtmlDir served over HTTP on 127.0.0.1, on a port the system picks."""
-
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.port = self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
-        self.thread.join()
 
 
 class Chromium:
@@ -272,7 +248,7 @@ class BrowserTest(unittest.TestCase):
             "Chromium", "LISTORA_CHROMIUM", ["chromium", "chromium-browser"])
         self.board = support.SampleBoard()
         self.addCleanup(self.board.remove)
-        self.server = LocalWebServer(self.board.path("web"))
+        self.server = support.LocalWebServer(self.board.path("web"))
         self.addCleanup(self.server.close)
         self.web_base = f"127.0.0.1:{self.server.port}"
         self.board.set_config_line(8, self.web_base)

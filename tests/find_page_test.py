@@ -16,7 +16,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # keep the source folder free of __pycache__
 import script_support as support  # noqa: E402
-from browser_test import BrowserSession, Chromium, LocalWebServer  # noqa: E402
+from browser_test import BrowserSession, Chromium  # noqa: E402
 
 MONTHS = ["jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"]
 
@@ -108,7 +108,7 @@ class FindPageTest(unittest.TestCase):
                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         assert run.returncode == 0, run.stdout.decode("utf-8", "replace")
         cls.files = sample_files(cls.board)
-        cls.server = LocalWebServer(cls.board.path("web"))
+        cls.server = support.LocalWebServer(cls.board.path("web"))
         cls.session = BrowserSession(cls.chromium_path, Chromium, "chromium-find.log")
         cls.shots = cls.session.shots
         cls.browser = cls.session.browser

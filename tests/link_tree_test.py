@@ -8,8 +8,6 @@ someone put in the tree (kept and named), with the tree's folder a symbolic link
 status 1, nothing written through it), and without the option (the same pages, the tree left
 alone). The tree, standard error and the pages are compared whole with what the rules give."""
 
-import functools
-import http.server
 import os
 import re
 import shutil
@@ -17,11 +15,8 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
-import urllib.error
 import urllib.parse
-import urllib.request
 
 sys.dont_write_bytecode = True  # keep the source folder free of __pycache__
 import script_support as support  # noqa: E402
@@ -74,7 +69,7 @@ def href_text(text):
     return "".join(chr(c) if c in HREF_SAFE else f"%{c:02X}" for c in text).replace("&", "&amp;")
 
 
-class ByteExactHandler(http.server.SimpleHTTPRequestHandler):
+class ByteExactHandler(support.QuietHandler):
     """The standard library's file server, asked for the bytes of a name as a request gives
     them, as nginx and Apache take them: `python3 -m http.server` reads a request's path as
     UTF-8, so a name with a code page 437 byte (SK%8FNE.ZIP) would never be found by it."""
@@ -88,31 +83,6 @@ class ByteExactHandler(http.server.SimpleHTTPRequestHandler):
                 continue
             found = os.path.join(found, word)
         return found
-
-    def log_message(self, *args):
-        pass
-
-
-class Server:
-    def __init__(self, folder):
-        handler = functools.partial(ByteExactHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.port = self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def fetch(self, url):
-        """The status and body of a GET of `url`."""
-        try:
-            with urllib.request.urlopen(url, timeout=30) as answer:
-                return answer.status, answer.read()
-        except urllib.error.HTTPError as error:
-            return error.code, b""
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
-        self.thread.join()
 
 
 # The downloads on drive C: (folder names in small letters on disk, as the index has them in
@@ -140,7 +110,7 @@ class LinkTreeTest(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="listora-link-tree-")
         self.web = self.path("web")
         os.mkdir(self.web)
-        self.server = Server(self.web)
+        self.server = support.LocalWebServer(self.web, ByteExactHandler)
         self.base = f"http://127.0.0.1:{self.server.port}/dovfiles/"
         self.write_board()
 

@@ -2,12 +2,17 @@
 screens that the rules make the program show, and the finding of external tools."""
 
 import argparse
+import functools
+import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
+import urllib.error
+import urllib.request
 
 # Exit status that ctest counts as a skipped test (SKIP_RETURN_CODE in tests/CMakeLists.txt).
 SKIPPED = 77
@@ -50,6 +55,36 @@ def require_tool(label, setting, names):
         raise AssertionError(f"{wanted}; under CI it must be installed "
                              "(scripts/install-dependencies --tests)")
     raise unittest.SkipTest(f"{wanted}; scripts/install-dependencies --tests installs it")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+class LocalWebServer:
+    """A folder served over HTTP on 127.0.0.1, on a port the system picks, by the standard
+    library's file server (or `handler`, one built on it)."""
+
+    def __init__(self, folder, handler=QuietHandler):
+        bound = functools.partial(handler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), bound)
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def fetch(self, url):
+        """The status and body of a GET of `url`."""
+        try:
+            with urllib.request.urlopen(url, timeout=30) as answer:
+                return answer.status, answer.read()
+        except urllib.error.HTTPError as error:
+            return error.code, b""
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join()
 
 
 class SampleBoard:

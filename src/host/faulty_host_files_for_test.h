@@ -161,15 +161,8 @@ class FaultyHostFiles : public HostFiles {
   }
   int Unlink(const std::string& path) override {
     const int error = Fault("unlink", path);
-    const int removed = error != 0 ? error : inner_.Unlink(path);
-    if (IsTemporary(path)) {
-      if (error != 0) {
-        refused_temporaries_.insert(BaseName(path));
-      } else {
-        refused_temporaries_.erase(BaseName(path));
-      }
-    }
-    return removed;
+    NoteTemporaryRemoval(path, error);
+    return error != 0 ? error : inner_.Unlink(path);
   }
   int Rename(const std::string& from, const std::string& to) override {
     if (const int error = Fault("rename", from + " to " + to, from)) return error;
@@ -211,15 +204,8 @@ class FaultyHostFiles : public HostFiles {
   int UnlinkIn(HostHandle folder, const std::string& name) override {
     const std::string path = PathIn(folder, name);
     const int error = Fault("unlink in", path);
-    const int removed = error != 0 ? error : inner_.UnlinkIn(folder, name);
-    if (IsTemporary(path)) {
-      if (error != 0) {
-        refused_temporaries_.insert(BaseName(path));
-      } else {
-        refused_temporaries_.erase(BaseName(path));
-      }
-    }
-    return removed;
+    NoteTemporaryRemoval(path, error);
+    return error != 0 ? error : inner_.UnlinkIn(folder, name);
   }
   int RemoveFolderIn(HostHandle folder, const std::string& name) override {
     if (const int error = Fault("remove folder in", PathIn(folder, name))) return error;
@@ -238,6 +224,16 @@ class FaultyHostFiles : public HostFiles {
     const std::string name = BaseName(path);
     // "listora.tmp", or "listora1.tmp" and on for one written while another is open.
     return name == "listora.cpy" || (name.starts_with("listora") && name.ends_with(".tmp"));
+  }
+  // A removal of a temporary file refused here (`error`) may leave it standing; one let through
+  // takes that back.
+  void NoteTemporaryRemoval(const std::string& path, int error) {
+    if (!IsTemporary(path)) return;
+    if (error != 0) {
+      refused_temporaries_.insert(BaseName(path));
+    } else {
+      refused_temporaries_.erase(BaseName(path));
+    }
   }
   static std::string BaseName(std::string_view path) {
     const size_t slash = path.rfind('/');
