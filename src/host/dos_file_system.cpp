@@ -264,8 +264,9 @@ std::unique_ptr<ReadableFile> DosFileSystem::OpenForReading(std::string_view pat
   }
   auto opened = std::make_unique<HostReadableFile>(host_, file.value, path, host);
   if (keeps_files_read_) {
-    // A file the run reads that could not be told from a download could be published.
-    const HostResult<HostIdentity> identity = host_.Identify(host);
+    // A file the run reads that could not be told from a download could be published. The
+    // file opened is the one told, whatever its name leads to by now.
+    const HostResult<HostIdentity> identity = host_.IdentifyOpen(file.value);
     if (identity.error != 0) {
       throw Failure(ErrorForFileOperation(identity.error), point, std::string(path),
                     Trouble("cannot look at", host, identity.error));
